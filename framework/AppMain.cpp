@@ -1,0 +1,6 @@
+#include "App.h"
+
+// The command line is not examined.
+int main() {
+    return AfxWinMain();
+}

@@ -1,0 +1,81 @@
+// Resources as data: what the resource compiler would have linked into the executable.
+// The program's res/ library defines AfxGetResourceSet(); the layer only reads it.
+#pragma once
+
+#include "AfxTypes.h"
+
+#include <span>
+
+enum class ControlKind { PushButton, StaticText, StaticIcon, GroupBox, ListBox };
+
+struct ControlTemplate {
+    ControlKind kind;
+    int id;
+    const char* text; // caption; for an icon, the icon's resource number as text
+    int x, y, cx, cy; // dialog units
+    DWORD style;      // WS_CHILD and WS_VISIBLE are implied
+};
+
+struct FontTemplate {
+    const char* face;
+    int pointSize;
+};
+
+struct DialogTemplate {
+    UINT id;
+    const char* caption;
+    int x, y, cx, cy; // dialog units
+    DWORD style;
+    DWORD exStyle;
+    FontTemplate font;
+    std::span<const ControlTemplate> controls; // creation order = tab order = z-order
+};
+
+struct StringResource {
+    UINT id;
+    const char* text;
+};
+
+// One image of an icon group: rows of palette indexes '0'..'9', 'a'..'f' into the 16-colour
+// palette, '.' for transparent.
+struct IconImage {
+    int width;
+    int height;
+    const char* const* rows;
+};
+
+struct IconGroup {
+    UINT id;
+    std::span<const IconImage> images;
+};
+
+struct VersionString {
+    const char* key;
+    const char* value;
+};
+
+struct VersionInfo {
+    UINT id;
+    unsigned fileVersion[4];
+    unsigned productVersion[4];
+    DWORD flagsMask, flags, os, fileType, fileSubtype;
+    unsigned language, codePage;
+    std::span<const VersionString> strings;
+};
+
+struct ResourceSet {
+    std::span<const DialogTemplate> dialogs;
+    std::span<const StringResource> strings;
+    std::span<const IconGroup> icons;
+    const VersionInfo* version;
+
+    const DialogTemplate* FindDialog(UINT id) const;
+    const char* FindString(UINT id) const;
+    const IconGroup* FindIcon(UINT id) const;
+};
+
+// Defined by the executable's resource library.
+const ResourceSet& AfxGetResourceSet();
+
+// Standard 16-colour palette, as 0xRRGGBB, indexed like the icon rows.
+extern const DWORD g_palette16[16];

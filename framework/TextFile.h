@@ -1,0 +1,76 @@
+// Text-mode file streams for the plain-text log.
+//
+// Lines are written with CR LF endings and read back with CR LF folded to LF and a 0x1A byte
+// ending the readable content, as the log format expects. Only the standard library and POSIX
+// are used.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum class TextOpenMode { Append, Truncate };
+
+// Size of the writer's buffer (written out once it reaches this) and of the reader's read(2)
+// buffer.
+inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
+
+// Where failure diagnostics go; default writes the line plus '\n' to stderr in one write.
+// Tests replace it to capture lines. Passing nullptr restores the default.
+void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
+
+class CTextOutStream {
+public:
+    CTextOutStream();
+    ~CTextOutStream(); // close() if open (writes out the buffer)
+    CTextOutStream(const CTextOutStream&) = delete;
+    CTextOutStream& operator=(const CTextOutStream&) = delete;
+
+    void open(const char* name, TextOpenMode mode);
+    bool is_open() const { return m_fd >= 0; }
+    void close();
+    CTextOutStream& operator<<(std::string_view text); // buffers; each LF stored as CR LF
+    CTextOutStream& operator<<(const char* text);
+    void flush(); // writes out everything buffered now
+    bool fail() const { return m_fail; }
+
+private:
+    bool WriteOut();
+
+    int m_fd = -1;
+    bool m_fail = false;
+    std::string m_name;
+    std::string m_buffer;
+};
+
+class CTextInStream {
+public:
+    CTextInStream();
+    ~CTextInStream(); // closes if open
+    CTextInStream(const CTextInStream&) = delete;
+    CTextInStream& operator=(const CTextInStream&) = delete;
+
+    void open(const char* name);
+    bool is_open() const { return m_fd >= 0; }
+    void close();
+    // Reads up to count-1 characters of one line (delimiter LF, not stored) into buffer and
+    // always NUL-terminates it. A line longer than that is returned in pieces, without a flag.
+    void getline(char* buffer, int count);
+    bool eof() const { return m_eof; }
+    bool fail() const { return m_fail; }
+
+private:
+    enum class FillResult { Data, End, Error };
+    FillResult Fill();
+
+    int m_fd = -1;
+    bool m_eof = false;
+    bool m_fail = false;
+    bool m_endOfContent = false; // read(2) returned 0 or a 0x1A byte was met
+    std::string m_name;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
+};

@@ -1,0 +1,117 @@
+// Qt widgets behind the layer's windows. Internal to the layer.
+#pragma once
+
+#include "Wnd.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+// Lives as a child of a widget and tells its wrapper when the widget goes away.
+class WidgetGuard : public QObject {
+public:
+    WidgetGuard(QWidget* widget, CWnd* wnd) : QObject(widget), m_wnd(wnd) {}
+    ~WidgetGuard() override;
+    void Release() { m_wnd = nullptr; }
+
+private:
+    CWnd* m_wnd;
+};
+
+// Dialog units to pixels: the original dialog font's base units (6 x 13 at 96 DPI), scaled
+// with the screen's DPI, so every control sits where its template puts it whatever the
+// substitute font measures.
+struct DialogUnits {
+    double scale = 1.0; // logical DPI / 96
+    int ToPixelsX(int du) const;
+    int ToPixelsY(int du) const;
+};
+
+// The font that stands in for the template's font, and the units for it.
+QFont AfxDialogFont(const FontTemplate& font);
+DialogUnits AfxDialogUnits();
+
+// Icons from the resource set, built once and kept for the whole run.
+HICON AfxLoadIconResource(UINT id);
+QPixmap AfxIconPixmap(HICON hIcon);
+
+// Converts the program's 8-bit text for display, and back.
+QString AfxToDisplay(std::string_view text);
+std::string AfxFromDisplay(const QString& text);
+
+// The layer's hook into a control: its notifications go to the dialog.
+class ControlOwner {
+public:
+    virtual ~ControlOwner() = default;
+    virtual void Notify(int id, UINT code, QWidget* control) = 0;
+};
+
+class ButtonWidget : public QPushButton {
+public:
+    ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
+    bool IsMultiline() const { return m_multiline; }
+    QString Caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    bool m_multiline;
+};
+
+// Static text: left-aligned, word-wrapping, cut off at the bottom edge, "&" as mnemonic
+// prefix unless SS_NOPREFIX. Only the part that can show is laid out.
+class StaticWidget : public QFrame {
+public:
+    StaticWidget(const ControlTemplate& t, QWidget* parent);
+    void SetText(const std::string& text);
+    const std::string& Text() const { return m_text; }
+    QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
+    void SetIconPixmap(const QPixmap& pixmap);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string m_text;
+    bool m_noPrefix;
+    QPixmap m_icon;
+};
+
+// A frame with a caption on its top edge; no behaviour, never in the way of a click.
+class GroupBoxWidget : public QWidget {
+public:
+    GroupBoxWidget(const ControlTemplate& t, QWidget* parent);
+    QString Caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};
+
+// Single-selection list; every selection change made by the user's mouse or keyboard is
+// reported, a change made by the program never is.
+class ListBoxWidget : public QListWidget {
+public:
+    ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
+    int InsertSorted(const QString& text);
+    int SelectedRow() const;
+    void SelectRow(int row); // by the program: no notification
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void NotifyIfChanged(int before);
+    ControlOwner* m_owner;
+    int m_id;
+    bool m_sorted;
+};

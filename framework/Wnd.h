@@ -1,0 +1,233 @@
+// Windows, dialogs, controls, message maps and data exchange of the dialog layer, on Qt.
+// The program sees only these classes; the Qt widgets behind them stay inside the layer.
+#pragma once
+
+#include "AfxTypes.h"
+#include "CString.h"
+#include "Resources.h"
+
+#include <memory>
+#include <span>
+#include <variant>
+#include <vector>
+
+class QObject;
+class QWidget;
+class QMenu;
+class QPainter;
+class CCmdTarget;
+class CWnd;
+class CDialog;
+class CDataExchange;
+class DialogWidget;
+
+// ---- message maps -------------------------------------------------------------------------
+// A class's map is a static table of entries chained to its base class's map; a message goes
+// to the first entry that matches it, searching the most derived table first.
+
+using AfxHandlerVoid = void (CCmdTarget::*)();
+using AfxHandlerSysCommand = void (CCmdTarget::*)(UINT, LPARAM);
+using AfxHandlerQueryIcon = HCURSOR (CCmdTarget::*)();
+
+struct MessageMapEntry {
+    UINT message;
+    UINT code; // WM_COMMAND only: the notification code
+    int id;    // WM_COMMAND only: the control or command identifier
+    std::variant<AfxHandlerVoid, AfxHandlerSysCommand, AfxHandlerQueryIcon> handler;
+};
+
+struct MessageMap {
+    const MessageMap* base;
+    std::span<const MessageMapEntry> entries;
+};
+
+template <class T>
+MessageMapEntry ON_COMMAND(int id, void (T::*pfn)()) {
+    return {WM_COMMAND, 0, id, static_cast<AfxHandlerVoid>(pfn)};
+}
+template <class T>
+MessageMapEntry ON_BN_CLICKED(int id, void (T::*pfn)()) {
+    return {WM_COMMAND, BN_CLICKED, id, static_cast<AfxHandlerVoid>(pfn)};
+}
+template <class T>
+MessageMapEntry ON_LBN_SELCHANGE(int id, void (T::*pfn)()) {
+    return {WM_COMMAND, LBN_SELCHANGE, id, static_cast<AfxHandlerVoid>(pfn)};
+}
+template <class T>
+MessageMapEntry ON_WM_SYSCOMMAND(void (T::*pfn)(UINT, LPARAM)) {
+    return {WM_SYSCOMMAND, 0, 0, static_cast<AfxHandlerSysCommand>(pfn)};
+}
+template <class T>
+MessageMapEntry ON_WM_PAINT(void (T::*pfn)()) {
+    return {WM_PAINT, 0, 0, static_cast<AfxHandlerVoid>(pfn)};
+}
+template <class T>
+MessageMapEntry ON_WM_QUERYDRAGICON(HCURSOR (T::*pfn)()) {
+    return {WM_QUERYDRAGICON, 0, 0, static_cast<AfxHandlerQueryIcon>(pfn)};
+}
+
+class CCmdTarget {
+public:
+    virtual ~CCmdTarget() = default;
+    virtual const MessageMap* GetMessageMap() const { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    // Runs the handler that the map holds for the message; false when none does.
+    bool DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+};
+
+// ---- painting -------------------------------------------------------------------------------
+
+class CDC {
+public:
+    explicit CDC(QPainter* painter = nullptr) : m_painter(painter) {}
+    BOOL DrawIcon(int x, int y, HICON hIcon);
+    void FillSolidRect(const CRect& rect, DWORD rgb);
+    QPainter* painter() const { return m_painter; }
+
+protected:
+    QPainter* m_painter;
+};
+
+// Begins painting in the constructor and ends it in the destructor; valid inside WM_PAINT.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC();
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+private:
+    std::unique_ptr<QPainter> m_owned;
+};
+
+int GetSystemMetrics(int index);
+
+// ---- menus -------------------------------------------------------------------------------
+
+class CMenu {
+public:
+    explicit CMenu(QMenu* menu = nullptr) : m_menu(menu) {}
+    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
+    QMenu* menu() const { return m_menu; }
+
+private:
+    QMenu* m_menu;
+};
+
+// ---- windows ------------------------------------------------------------------------------
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const { return m_nID; }
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void SetWindowText(const char* text);
+    void GetWindowText(CString& text) const;
+    int GetWindowTextLength() const;
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    CMenu* GetSystemMenu(BOOL bRevert);
+    BOOL IsIconic() const;
+    void GetClientRect(CRect* rect) const;
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    void SetFocus();
+
+    // The Qt widget behind the window; for the layer and the tests, never the program.
+    QWidget* GetWidget() const { return m_widget; }
+    void Attach(QWidget* widget, int nID);
+    void Detach();
+
+    // Runs a message through the window's map, then the default processing.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+
+    friend class DialogWidget;
+    friend class WidgetGuard;
+    QWidget* m_widget = nullptr;
+    QObject* m_guard = nullptr;
+    int m_nID = 0;
+    std::vector<std::unique_ptr<CWnd>> m_children; // wrappers of the template's controls
+    std::unique_ptr<CMenu> m_sysMenu;
+    HICON m_icons[2] = {nullptr, nullptr}; // small, big
+};
+
+class CListBox : public CWnd {
+public:
+    int AddString(const char* text);
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int SelectString(int nStartAfter, const char* text);
+    int GetTextLen(int index) const;
+    void GetText(int index, CString& text) const;
+};
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    virtual int DoModal();
+    // Creates the window without a modal loop: for embedding the dialog where no one may
+    // click (tools and tests). Shows it only when asked.
+    BOOL CreateModeless(bool show);
+    void DestroyWindow();
+    void EndDialog(int nResult);
+    bool IsEnded() const { return m_ended; }
+    int GetResult() const { return m_result; }
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool CreateFromTemplate();
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    bool m_ended = false;
+    int m_result = 0;
+    class QEventLoop* m_loop = nullptr;
+};
+
+// ---- data exchange ------------------------------------------------------------------------
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+};
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+
+// The window whose control notifications are ignored while it exchanges data.
+CWnd* AfxGetLockoutNotifyWindow();

@@ -1,0 +1,97 @@
+// The program's resources: dialog templates, strings, the icon group and the version block.
+#include "Resources.h"
+#include "YOXIcon.h"
+#include "resource.h"
+
+namespace {
+using K = ControlKind;
+
+// clang-format off
+// Template 102, the main window. Creation order is also tab order and z-order.
+constexpr ControlTemplate kMainControls[] = {
+//   kind           id                  text                                         x    y    w    h   styles
+    {K::PushButton, IDCANCEL,           "&Exit",                                   486, 305,  50,  14, WS_TABSTOP},
+    {K::StaticText, IDC_STATIC,         "Dynamic Service Flow State Machine (YOX)", 134,   7, 144,   8, WS_GROUP},
+    {K::GroupBox,   IDC_STATIC,         "Event / DSx Message",                     165,  32, 351,  78, BS_GROUPBOX},
+    {K::GroupBox,   IDC_STATIC,         "Add DSA",                                 172,  45,  73,  56, BS_GROUPBOX},
+    {K::GroupBox,   IDC_STATIC,         "Change DSC",                              254,  45,  69,  56, BS_GROUPBOX},
+    {K::PushButton, IDC_ADD_LOCAL,      "Local",                                   181,  58,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_ADD_REMOTE,     "Remote",                                  181,  80,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_CHANGE_LOCAL,   "Local",                                   263,  58,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_CHANGE_REMOTE,  "Remote",                                  263,  79,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_SUCCEEDED,      "Succeeded",                               362,  58,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_FAILED,         "Failed",                                  332,  80,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_ERRED_DELETED,  "Erred-Deleted",                           393,  80,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_ENDED,          "Ended",                                   457,  65,  50,  14, WS_TABSTOP},
+    {K::ListBox,    IDC_STATE_LIST,     nullptr,                                    26,  35, 103,  76, LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
+    {K::StaticText, IDC_STATIC,         "State (Click to force)",                   42,  21,  71,   8, WS_GROUP},
+    {K::StaticText, IDC_STATIC,         "Log view",                                 30, 131,  36,  10, WS_GROUP},
+    {K::StaticText, IDC_LOG_VIEW,       "",                                         26, 146, 492, 115, SS_SUNKEN | WS_GROUP},
+    {K::PushButton, IDC_RESTART,        "&Restart and Clear Log",                  356, 298,  50,  27, BS_MULTILINE | WS_TABSTOP},
+    {K::PushButton, IDC_SHOW_LOG,       "&Show Log",                                53, 303,  50,  14, WS_TABSTOP},
+    {K::PushButton, IDC_NEXT_TRANS,     "&Next State Trans.",                      121, 303,  64,  14, WS_TABSTOP},
+    {K::PushButton, IDC_QUIT_VIEW,      "&Quit",                                   207, 303,  50,  14, WS_TABSTOP},
+    {K::GroupBox,   IDC_STATIC,         "Log view",                                 37, 288, 235,  38, BS_GROUPBOX},
+};
+
+// Template 100, the About box.
+constexpr ControlTemplate kAboutControls[] = {
+    {K::StaticIcon, IDC_STATIC,         "128",                                      11,  17,  20,  20, SS_ICON},
+    {K::StaticText, IDC_STATIC,         "YOX Version 1.0",                          40,  10, 119,   8, WS_GROUP | SS_NOPREFIX},
+    {K::StaticText, IDC_STATIC,         "Free to use, study and share",             40,  25, 119,   8, WS_GROUP},
+    {K::PushButton, IDOK,               "OK",                                      178,   7,  50,  14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+// clang-format on
+
+constexpr DialogTemplate kDialogs[] = {
+    {IDD_MAIN_DIALOG,
+     "YOX",
+     0,
+     0,
+     543,
+     340,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+         DS_MODALFRAME | DS_SETFONT,
+     WS_EX_APPWINDOW,
+     {"MS Sans Serif", 8},
+     kMainControls},
+    {IDD_ABOUTBOX,
+     "About YOX",
+     0,
+     0,
+     235,
+     55,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+     0,
+     {"MS Sans Serif", 8},
+     kAboutControls},
+};
+
+constexpr StringResource kStrings[] = {
+    {IDS_ABOUTBOX, "&About YOX..."},
+};
+
+const IconImage kMainImages[] = {g_iconMain32, g_iconMain16};
+const IconGroup kIcons[] = {{IDI_MAIN, kMainImages}};
+
+constexpr VersionString kVersionStrings[] = {
+    {"CompanyName", ""},
+    {"FileDescription", "YOX MFC Application"},
+    {"FileVersion", "1, 0, 0, 1"},
+    {"InternalName", "YOX"},
+    {"LegalCopyright", "Free to use, study and share"},
+    {"LegalTrademarks", ""},
+    {"OriginalFilename", "YOX.EXE"},
+    {"ProductName", "YOX Application"},
+    {"ProductVersion", "1, 0, 0, 1"},
+};
+
+constexpr VersionInfo kVersion{1, {1, 0, 0, 1}, {1, 0, 0, 1}, 0x3F,           0x1, 0x4, 0x1,
+                               0, 0x0409,       0x04B0,       kVersionStrings};
+
+const ResourceSet kResources{kDialogs, kStrings, kIcons, &kVersion};
+} // namespace
+
+const ResourceSet& AfxGetResourceSet() {
+    return kResources;
+}

@@ -1,0 +1,23 @@
+// Resource and control identifiers.
+#pragma once
+
+#define IDM_ABOUTBOX 0x0010
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_MAIN_DIALOG 102
+#define IDI_MAIN 128
+
+#define IDC_ADD_LOCAL 1000
+#define IDC_ADD_REMOTE 1001
+#define IDC_CHANGE_LOCAL 1002
+#define IDC_CHANGE_REMOTE 1003
+#define IDC_SUCCEEDED 1004
+#define IDC_FAILED 1005
+#define IDC_ERRED_DELETED 1006
+#define IDC_ENDED 1007
+#define IDC_STATE_LIST 1008
+#define IDC_LOG_VIEW 1010
+#define IDC_RESTART 1011
+#define IDC_SHOW_LOG 1012
+#define IDC_NEXT_TRANS 1013
+#define IDC_QUIT_VIEW 1014

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then configures and
+# builds into build/. Sourced by start.sh and test.sh.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${YOX_BUILD_DIR:-$ROOT/build}"
+
+PACKAGES=(
+  g++ cmake make pkgconf
+  qt6-base-dev libgtest-dev
+  fonts-liberation2          # the dialog font's stand-in
+  xvfb xauth x11-utils xdotool imagemagick openbox   # real X server tests and screenshots
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+WERROR=OFF
+[ "${CI:-}" = "true" ] && WERROR=ON
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_WERROR="$WERROR" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"

@@ -1,0 +1,25 @@
+#include "YOX.h"
+
+#include "YOXDlg.h"
+
+const MessageMap* CFlowSimApp::GetThisMessageMap() {
+    static const MessageMapEntry entries[] = {
+        ON_COMMAND(ID_HELP, &CWinApp::OnHelp),
+    };
+    static const MessageMap map{CWinApp::GetThisMessageMap(), entries};
+    return &map;
+}
+
+CFlowSimApp::CFlowSimApp() : CWinApp(nullptr) {}
+CFlowSimApp::~CFlowSimApp() = default;
+
+CFlowSimApp theApp;
+
+BOOL CFlowSimApp::InitInstance() {
+    Enable3dControlsStatic();
+    CFlowSimDlg dlg;
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    // The dialog has closed: end the application instead of running a message loop.
+    return FALSE;
+}

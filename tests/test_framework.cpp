@@ -1,0 +1,122 @@
+// The dialog layer on its own: data exchange, the notification guard and message routing.
+#include "SimFixture.h"
+#include "Widgets.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+using Layer = SimFixture;
+
+// Pushing a text selects the first row from the top that begins with it, without regard to
+// case; with no such row the selection stays.
+TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
+    Launch();
+    CListBox list;
+    list.Attach(List(), IDC_STATE_LIST);
+    struct Row {
+        const char* pushed;
+        const char* selected;
+    };
+    const Row rows[] = {
+        {"Deleting", "Deleting"}, {"adding", "Adding Local"}, {"NULL", "Null"},
+        {"Add", "Add Failed"},    {"xyz", "Add Failed"},      {"Deleted", "Deleted"},
+    };
+    for (const Row& row : rows) {
+        list.SelectString(-1, row.pushed);
+        EXPECT_EQ(SelectedRow(), row.selected) << row.pushed;
+    }
+}
+
+TEST_F(Layer, EachStateNameSelectsExactlyItsRow) {
+    Launch();
+    CListBox list;
+    list.Attach(List(), IDC_STATE_LIST);
+    for (const char* state : {"Null", "Adding Local", "Adding Remote", "Add Failed", "Nominal",
+                              "Changing Local", "Changing Remote", "Deleting", "Deleted"}) {
+        list.SelectString(-1, state);
+        EXPECT_EQ(SelectedRow(), state);
+    }
+}
+
+// A dialog that counts what reaches its handlers, to see the layer's routing alone.
+class ProbeDlg : public CDialog {
+public:
+    ProbeDlg() : CDialog(IDD_MAIN_DIALOG) {}
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap() {
+        static const MessageMapEntry entries[] = {
+            ON_LBN_SELCHANGE(IDC_STATE_LIST, &ProbeDlg::OnSelchange),
+            ON_BN_CLICKED(IDC_ADD_LOCAL, &ProbeDlg::OnAddLocal),
+        };
+        static const MessageMap map{CDialog::GetThisMessageMap(), entries};
+        return &map;
+    }
+    void OnSelchange() { ++selchanges; }
+    void OnAddLocal() { ++clicks; }
+    void OnCancel() override {
+        ++cancels;
+        CDialog::OnCancel();
+    }
+    int selchanges = 0, clicks = 0, cancels = 0;
+    bool notifyDuringExchange = false;
+    CString pulled = "unset";
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        if (notifyDuringExchange) // a control reporting while the window exchanges data
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(GetDlgItem(IDC_STATE_LIST)->GetWidget()));
+        DDX_LBString(pDX, IDC_STATE_LIST, pulled);
+    }
+};
+
+TEST(LayerRouting, NotificationsDuringAnExchangeAreIgnored) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    dlg.notifyDuringExchange = true;
+    dlg.UpdateData(FALSE);
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.selchanges, 0);
+    dlg.notifyDuringExchange = false;
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_STATE_LIST)->GetWidget()));
+    EXPECT_EQ(dlg.selchanges, 1);
+}
+
+TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    dlg.UpdateData(TRUE);
+    EXPECT_TRUE(dlg.pulled.IsEmpty());
+}
+
+TEST(LayerRouting, ClicksAndCancelReachTheirHandlersThroughTheMapChain) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    auto* add = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL)->GetWidget());
+    auto* exit = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL)->GetWidget());
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(dlg.clicks, 1);
+    // IDCANCEL is in the base dialog's map, reached through the chain.
+    QTest::mouseClick(exit, Qt::LeftButton);
+    EXPECT_EQ(dlg.cancels, 1);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+}
+
+TEST(LayerUnits, DialogUnitsUseTheOriginalBaseUnits) {
+    DialogUnits units;
+    units.scale = 1.0;
+    EXPECT_EQ(units.ToPixelsX(543), 815);
+    EXPECT_EQ(units.ToPixelsY(340), 553);
+    EXPECT_EQ(units.ToPixelsX(50), 75);
+    EXPECT_EQ(units.ToPixelsY(14), 23);
+    units.scale = 2.0;
+    EXPECT_EQ(units.ToPixelsX(543), 1629);
+    EXPECT_EQ(units.ToPixelsY(340), 1105);
+}
+} // namespace

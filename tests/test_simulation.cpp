@@ -1,0 +1,311 @@
+// The simulation as a user drives it: launch, events, forced states, restart and exit, with
+// the log file's exact bytes.
+#include "SimFixture.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+namespace {
+using Sim = SimFixture;
+
+const std::string kLaunch = Record("", "Simulation launched", "Null");
+
+TEST_F(Sim, LaunchFillsSortedListSelectsNullAndWritesTheLaunchRecord) {
+    Launch();
+    QStringList rows;
+    for (int i = 0; i < List()->count(); ++i)
+        rows << List()->item(i)->text();
+    EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
+              "Add Failed|Adding Local|Adding Remote|Changing Local|Changing Remote|Deleted|"
+              "Deleting|Nominal|Null");
+    EXPECT_EQ(SelectedRow(), "Null");
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+    for (int id : {IDCANCEL, IDC_RESTART, IDC_SHOW_LOG, IDC_STATE_LIST})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {IDC_NEXT_TRANS, IDC_QUIT_VIEW})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(LogView(), "");
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+TEST_F(Sim, LaunchKeepsEarlierRecordsAndAppendsItsOwn) {
+    const std::string earlier =
+        Record("", "Simulation launched", "Null") + Record("Null", "Add DSA Local", "Adding Local");
+    WriteFile("YOXLog.txt", earlier);
+    Launch();
+    EXPECT_EQ(LogFile(), earlier + kLaunch);
+}
+
+// The whole transition table, copied by hand. A cell marked '*' is an event whose button is
+// enabled in that state; those are fired by a click, the others by calling the handler.
+struct Cell {
+    const char* from;
+    int button;
+    const char* event;
+    const char* to;
+    bool clickable;
+};
+
+constexpr const char* kStatesInOrder[] = {
+    "Null",           "Adding Local",    "Adding Remote", "Add Failed", "Nominal",
+    "Changing Local", "Changing Remote", "Deleting",      "Deleted"};
+constexpr const char* kEventTexts[] = {"Add DSA Local",     "Add DSA Remote", "Change DSC Local",
+                                       "Change DSC Remote", "Succeeded",      "Failed",
+                                       "Error/Delete",      "Ended"};
+// clang-format off
+// Rows: current state; columns: Add DSA Local, Add DSA Remote, Change DSC Local,
+// Change DSC Remote, Succeeded, Failed, Error/Delete, Ended. '*' marks a reachable cell.
+const char* const kTransitions[9][8] = {
+  /* Null */            {"*Adding Local", "*Adding Remote", "Changing Local", "Changing Remote", "Nominal", "Nominal", "Deleting", "Null"},
+  /* Adding Local */    {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Nominal", "*Add Failed", "*Deleting", "Null"},
+  /* Adding Remote */   {"Adding Local", "Adding Remote", "Changing Local", "*Adding Remote", "*Nominal", "*Add Failed", "*Deleting", "Null"},
+  /* Add Failed */      {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "Nominal", "Nominal", "Deleting", "*Null"},
+  /* Nominal */         {"Adding Local", "Adding Remote", "*Changing Local", "*Changing Remote", "Nominal", "Nominal", "*Deleting", "Null"},
+  /* Changing Local */  {"Adding Local", "Adding Remote", "*Changing Local", "*Changing Remote", "*Nominal", "*Nominal", "*Deleting", "Null"},
+  /* Changing Remote */ {"Adding Local", "Adding Remote", "Changing Local", "*Changing Remote", "*Nominal", "*Nominal", "*Deleting", "Null"},
+  /* Deleting */        {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Deleted", "Nominal", "*Deleted", "Null"},
+  /* Deleted */         {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Deleted", "Nominal", "Deleting", "*Null"},
+};
+
+// The enable sets, copied by hand: buttons 1000 to 1007.
+const std::map<std::string, std::string> kEnableSets = {
+    {"Null",            "11000000"},
+    {"Adding Local",    "00001110"},
+    {"Adding Remote",   "00011110"},
+    {"Add Failed",      "00000001"},
+    {"Nominal",         "00110010"},
+    {"Changing Local",  "00111110"},
+    {"Changing Remote", "00011110"},
+    {"Deleting",        "00001010"},
+    {"Deleted",         "00001001"},
+};
+// clang-format on
+
+using Handler = void (CFlowSimDlg::*)();
+constexpr Handler kHandlers[] = {&CFlowSimDlg::OnAddDsaLocal,    &CFlowSimDlg::OnAddDsaRemote,
+                                 &CFlowSimDlg::OnChangeDscLocal, &CFlowSimDlg::OnChangeDscRemote,
+                                 &CFlowSimDlg::OnSucceeded,      &CFlowSimDlg::OnFailed,
+                                 &CFlowSimDlg::OnErredDeleted,   &CFlowSimDlg::OnEnded};
+
+TEST_F(Sim, EveryCellOfTheTransitionTable) {
+    Launch();
+    for (int s = 0; s < 9; ++s) {
+        for (int e = 0; e < 8; ++e) {
+            const std::string from = kStatesInOrder[s];
+            std::string to = kTransitions[s][e];
+            const bool reachable = to[0] == '*';
+            if (reachable)
+                to.erase(0, 1);
+            SCOPED_TRACE(from + " --" + kEventTexts[e] + "--> " + to);
+
+            ClickRow(from); // force the state, as a user would
+            ASSERT_EQ(SelectedRow(), from);
+            ASSERT_EQ(EnabledEventButtons(), kEnableSets.at(from));
+            EXPECT_EQ(Enabled(kEventButtonIds[static_cast<size_t>(e)]), reachable);
+
+            const std::string before = LogFile();
+            if (reachable)
+                Click(kEventButtonIds[static_cast<size_t>(e)]);
+            else
+                (m_dlg.get()->*kHandlers[e])();
+
+            EXPECT_EQ(LogFile(), before + Record(from, kEventTexts[e], to));
+            EXPECT_EQ(SelectedRow(), to);
+            EXPECT_EQ(m_dlg->State().str(), to);
+            EXPECT_EQ(EnabledEventButtons(), kEnableSets.at(to));
+            EXPECT_EQ(LogView(), "");
+        }
+    }
+}
+
+TEST_F(Sim, ForcingAStateRecordsItAndClearsTheEvent) {
+    Launch();
+    ClickRow("Deleting");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Deleting"));
+    EXPECT_EQ(SelectedRow(), "Deleting");
+    EXPECT_EQ(EnabledEventButtons(), "00001010");
+    EXPECT_TRUE(m_dlg->Event().IsEmpty());
+
+    // The row that is already current: a record from the state to itself.
+    ClickRow("Deleting");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Deleting") +
+                             Record("Deleting", "State forced", "Deleting"));
+}
+
+TEST_F(Sim, SelectionChangeWithNothingSelectedDoesNothing) {
+    Launch();
+    List()->clearSelection();
+    m_dlg->OnSelchangeStateList();
+    EXPECT_EQ(LogFile(), kLaunch);
+    EXPECT_EQ(m_dlg->State().str(), "Null");
+    EXPECT_TRUE(m_dlg->Event().IsEmpty());
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+}
+
+TEST_F(Sim, SelectionsMadeByTheProgramNeverForceAState) {
+    Launch();
+    // Each of these selects a row by a push; a push read back as a user's selection would add
+    // "State forced" records.
+    Click(IDC_ADD_REMOTE);
+    Click(IDC_CHANGE_REMOTE);
+    Click(IDC_SUCCEEDED);
+    Click(IDC_ERRED_DELETED);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Remote", "Adding Remote") +
+                             Record("Adding Remote", "Change DSC Remote", "Adding Remote") +
+                             Record("Adding Remote", "Succeeded", "Nominal") +
+                             Record("Nominal", "Error/Delete", "Deleting"));
+    EXPECT_EQ(EnabledEventButtons(), "00001010");
+}
+
+TEST_F(Sim, RestartEmptiesTheLogToOneRecordInEveryMode) {
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_RESTART);
+    EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null"));
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+    EXPECT_EQ(SelectedRow(), "Null");
+
+    // During a replay: the reader is closed and the simulation is back.
+    Click(IDC_ADD_REMOTE);
+    Click(IDC_SHOW_LOG);
+    ASSERT_TRUE(InViewingMode());
+    Click(IDC_RESTART);
+    EXPECT_EQ(LogFile(), Record("Adding Remote", "Restart", "Null"));
+    EXPECT_FALSE(Enabled(IDC_NEXT_TRANS));
+    EXPECT_FALSE(Enabled(IDC_QUIT_VIEW));
+    EXPECT_TRUE(Enabled(IDC_SHOW_LOG));
+    EXPECT_TRUE(Enabled(IDC_STATE_LIST));
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+    EXPECT_EQ(LogView(), "");
+    Click(IDC_ADD_LOCAL); // the writer works again
+    EXPECT_EQ(LogFile(), Record("Adding Remote", "Restart", "Null") +
+                             Record("Null", "Add DSA Local", "Adding Local"));
+}
+
+TEST_F(Sim, ExitClosesTheLogAndEndsTheDialog) {
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDCANCEL);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+    m_dlg.reset(); // the destructor finds nothing open and writes nothing more
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+}
+
+TEST_F(Sim, ExitDuringAReplayLeavesTheFileAsItWas) {
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SHOW_LOG);
+    Click(IDCANCEL);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    m_dlg.reset();
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+}
+
+TEST_F(Sim, ScriptedSessionWritesExactlyTheseBytes) {
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_FAILED);
+    Click(IDC_ENDED);
+    Click(IDC_ADD_REMOTE);
+    Click(IDC_SUCCEEDED);
+    Click(IDC_CHANGE_LOCAL);
+    Click(IDC_CHANGE_LOCAL);
+    Click(IDC_FAILED);
+    ClickRow("Deleted");
+    Click(IDC_SUCCEEDED);
+    Click(IDC_ENDED);
+    Click(IDC_SHOW_LOG);
+    Click(IDC_QUIT_VIEW);
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_ERRED_DELETED);
+    Click(IDC_ERRED_DELETED);
+    Click(IDCANCEL);
+    m_dlg.reset();
+    const std::string expected = "Former State: \r\n"
+                                 "Event: Simulation launched\r\n"
+                                 "New State: Null\r\n"
+                                 "\r\n"
+                                 "Former State: Null\r\n"
+                                 "Event: Add DSA Local\r\n"
+                                 "New State: Adding Local\r\n"
+                                 "\r\n"
+                                 "Former State: Adding Local\r\n"
+                                 "Event: Failed\r\n"
+                                 "New State: Add Failed\r\n"
+                                 "\r\n"
+                                 "Former State: Add Failed\r\n"
+                                 "Event: Ended\r\n"
+                                 "New State: Null\r\n"
+                                 "\r\n"
+                                 "Former State: Null\r\n"
+                                 "Event: Add DSA Remote\r\n"
+                                 "New State: Adding Remote\r\n"
+                                 "\r\n"
+                                 "Former State: Adding Remote\r\n"
+                                 "Event: Succeeded\r\n"
+                                 "New State: Nominal\r\n"
+                                 "\r\n"
+                                 "Former State: Nominal\r\n"
+                                 "Event: Change DSC Local\r\n"
+                                 "New State: Changing Local\r\n"
+                                 "\r\n"
+                                 "Former State: Changing Local\r\n"
+                                 "Event: Change DSC Local\r\n"
+                                 "New State: Changing Local\r\n"
+                                 "\r\n"
+                                 "Former State: Changing Local\r\n"
+                                 "Event: Failed\r\n"
+                                 "New State: Nominal\r\n"
+                                 "\r\n"
+                                 "Former State: Nominal\r\n"
+                                 "Event: State forced\r\n"
+                                 "New State: Deleted\r\n"
+                                 "\r\n"
+                                 "Former State: Deleted\r\n"
+                                 "Event: Succeeded\r\n"
+                                 "New State: Deleted\r\n"
+                                 "\r\n"
+                                 "Former State: Deleted\r\n"
+                                 "Event: Ended\r\n"
+                                 "New State: Null\r\n"
+                                 "\r\n"
+                                 "Former State: Null\r\n"
+                                 "Event: Add DSA Local\r\n"
+                                 "New State: Adding Local\r\n"
+                                 "\r\n"
+                                 "Former State: Adding Local\r\n"
+                                 "Event: Error/Delete\r\n"
+                                 "New State: Deleting\r\n"
+                                 "\r\n"
+                                 "Former State: Deleting\r\n"
+                                 "Event: Error/Delete\r\n"
+                                 "New State: Deleted\r\n"
+                                 "\r\n";
+    EXPECT_EQ(LogFile(), expected);
+}
+
+TEST_F(Sim, AShownWindowBehavesTheSame) {
+    Launch(/*shown=*/true);
+    Click(IDC_ADD_LOCAL);
+    ClickRow("Nominal");
+    Click(IDC_ERRED_DELETED);
+    EXPECT_EQ(SelectedRow(), "Deleting");
+    EXPECT_EQ(EnabledEventButtons(), "00001010");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
+                             Record("Adding Local", "State forced", "Nominal") +
+                             Record("Nominal", "Error/Delete", "Deleting"));
+}
+
+TEST_F(Sim, DisabledButtonsDeliverNoClick) {
+    Launch();
+    Click(IDC_SUCCEEDED); // disabled in Null
+    Click(IDC_NEXT_TRANS);
+    EXPECT_EQ(LogFile(), kLaunch);
+    EXPECT_EQ(m_dlg->State().str(), "Null");
+}
+} // namespace

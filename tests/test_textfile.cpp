@@ -1,0 +1,495 @@
+#include "../framework/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLineBuffer = 350; // what the program passes
+constexpr std::size_t kMaxLine = kLineBuffer - 1;
+constexpr std::size_t kBlock = kTextFileBufferSize;
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Diag(const std::string& name, const std::string& operation, const std::string& reason) {
+    return std::string(program_invocation_short_name) + ": " + name + ": cannot " + operation +
+           ": " + reason;
+}
+
+// A recognisable run of n characters, so pieces that come back out of order or shifted show.
+std::string Pattern(std::size_t n, std::size_t seed = 0) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += static_cast<char>('a' + (i + seed) % 26);
+    return s;
+}
+
+// Each test runs in its own fresh directory, since the program opens its log by relative name.
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        m_savedCwd = cwd;
+        std::string tmpl = (fs::temp_directory_path() / "textfile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
+        m_dir = tmpl;
+        ASSERT_EQ(chdir(m_dir.c_str()), 0);
+        SetTextFileDiagnosticSink([this](std::string_view line) { m_diag.emplace_back(line); });
+    }
+
+    void TearDown() override {
+        SetTextFileDiagnosticSink(nullptr);
+        if (!m_savedCwd.empty()) {
+            EXPECT_EQ(chdir(m_savedCwd.c_str()), 0);
+        }
+        if (!m_dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(m_dir, ec);
+        }
+    }
+
+    std::string m_savedCwd;
+    std::string m_dir;
+    std::vector<std::string> m_diag;
+};
+
+// --- writer ----------------------------------------------------------------------------------
+
+struct WriteCase {
+    const char* name;
+    TextOpenMode mode;
+    std::optional<std::string> existing;
+    std::string kept; // what is left of the existing content
+};
+
+class WriterModeTest : public TextFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriterModeTest, TranslatesLfOnlyAndKeepsOrDiscardsContent) {
+    const WriteCase& c = GetParam();
+    if (c.existing)
+        WriteFile("log", *c.existing);
+    const std::string flushed = "a\r\nb\rc\r\r\n\r\n";
+    const mode_t oldMask = umask(0);
+    {
+        CTextOutStream out;
+        out.open("log", c.mode);
+        umask(oldMask);
+        ASSERT_TRUE(out.is_open());
+        EXPECT_FALSE(out.fail());
+        out << "a\nb" << std::string_view("\rc\r\n\n");
+        EXPECT_EQ(ReadFile("log"), c.kept) << "written before flush";
+        out.flush();
+        EXPECT_EQ(ReadFile("log"), c.kept + flushed);
+        out << "z\n"; // left for the destructor to write out
+    }
+    EXPECT_EQ(ReadFile("log"), c.kept + flushed + "z\r\n");
+    if (!c.existing) {
+        struct stat st;
+        ASSERT_EQ(stat("log", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+    }
+    EXPECT_TRUE(m_diag.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFile, WriterModeTest,
+    ::testing::Values(WriteCase{"AppendKeeps", TextOpenMode::Append, "old\r\n", "old\r\n"},
+                      WriteCase{"AppendCreates", TextOpenMode::Append, std::nullopt, ""},
+                      WriteCase{"TruncateEmpties", TextOpenMode::Truncate, "old\r\n", ""},
+                      WriteCase{"TruncateCreates", TextOpenMode::Truncate, std::nullopt, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two streams on one file, as when two instances of the program share a log: every flush must
+// land at the end, also for the stream that truncated.
+TEST_F(TextFileTest, ConcurrentWritersNeverOverwriteEachOther) {
+    CTextOutStream first, second;
+    first.open("log", TextOpenMode::Truncate);
+    second.open("log", TextOpenMode::Append);
+    first << "1\n";
+    first.flush();
+    second << "2\n";
+    second.flush();
+    first << "3\n";
+    first.close();
+    second << "4\n";
+    second.close();
+    EXPECT_EQ(ReadFile("log"), "1\r\n2\r\n3\r\n4\r\n");
+}
+
+TEST_F(TextFileTest, LargeOutputIsWrittenOutWhileBuffering) {
+    std::string text, expected;
+    for (std::size_t i = 0; text.size() < 3 * kBlock; ++i) {
+        const std::string line = Pattern(99, i);
+        text += line + "\n";
+        expected += line + "\r\n";
+    }
+    CTextOutStream out;
+    out.open("log", TextOpenMode::Append);
+    out << text;
+    const auto onDisk = fs::file_size("log");
+    EXPECT_GE(onDisk + kBlock + 1, expected.size()) << "more than one buffer held back";
+    out.close();
+    EXPECT_FALSE(out.fail());
+    EXPECT_EQ(ReadFile("log"), expected);
+}
+
+TEST_F(TextFileTest, WriteErrorIsReportedOnceAndDropsLaterOutput) {
+    ASSERT_EQ(symlink("/dev/full", "log"), 0);
+    const std::string enospc = Diag("log", "write", std::strerror(ENOSPC));
+
+    // Reported by flush: a later successful close clears the flag.
+    CTextOutStream out;
+    out.open("log", TextOpenMode::Append);
+    ASSERT_TRUE(out.is_open());
+    out << "x\n";
+    EXPECT_FALSE(out.fail()) << "nothing written yet";
+    out.flush();
+    EXPECT_TRUE(out.fail());
+    out << "more\n";
+    out.flush();
+    EXPECT_TRUE(out.fail());
+    out.close();
+    EXPECT_FALSE(out.is_open());
+    EXPECT_FALSE(out.fail());
+    EXPECT_EQ(m_diag, std::vector<std::string>{enospc});
+
+    // Reported by close: the stream is closed but stays failed.
+    m_diag.clear();
+    out.open("log", TextOpenMode::Truncate);
+    out << "x\n";
+    out.close();
+    EXPECT_FALSE(out.is_open());
+    EXPECT_TRUE(out.fail());
+    EXPECT_EQ(m_diag, std::vector<std::string>{enospc});
+}
+
+// --- failing opens ---------------------------------------------------------------------------
+
+enum class Opener { Append, Truncate, Reader };
+
+struct OpenFailureCase {
+    const char* name;
+    Opener opener;
+    void (*setup)();      // prepares "log" or "sub/log"
+    const char* fileName; // what is opened
+    const char* operation;
+    const char* reason;
+    const char* deniedPath; // must be unwritable for the case to mean anything
+};
+
+class OpenFailureTest : public TextFileTest,
+                        public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, FailsCleanlyWithOneDiagnostic) {
+    const OpenFailureCase& c = GetParam();
+    c.setup();
+    if (c.deniedPath && access(c.deniedPath, W_OK) == 0)
+        GTEST_SKIP() << "running with privileges that ignore permission bits";
+
+    bool isOpen = true, failed = false;
+    if (c.opener == Opener::Reader) {
+        CTextInStream in;
+        in.open(c.fileName);
+        isOpen = in.is_open();
+        failed = in.fail();
+        EXPECT_FALSE(in.eof());
+    } else {
+        CTextOutStream out;
+        out.open(c.fileName,
+                 c.opener == Opener::Append ? TextOpenMode::Append : TextOpenMode::Truncate);
+        isOpen = out.is_open();
+        failed = out.fail();
+    }
+    EXPECT_FALSE(isOpen);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(m_diag, std::vector<std::string>{Diag(c.fileName, c.operation, c.reason)});
+    if (fs::is_regular_file("log")) {
+        EXPECT_EQ(ReadFile("log"), "keep\r\n") << "a failed open must not touch the file";
+    }
+}
+
+void MakeUnwritableDir() {
+    fs::create_directory("sub");
+    fs::permissions("sub", fs::perms(0555));
+}
+void MakeReadOnlyFile() {
+    WriteFile("log", "keep\r\n");
+    fs::permissions("log", fs::perms(0444));
+}
+void MakeDir() {
+    fs::create_directory("log");
+}
+void MakeFifo() {
+    mkfifo("log", 0644);
+}
+void MakeNothing() {}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFile, OpenFailureTest,
+    ::testing::Values(OpenFailureCase{"WriterUnwritableDir", Opener::Append, MakeUnwritableDir,
+                                      "sub/log", "open for appending", "Permission denied", "sub"},
+                      OpenFailureCase{"WriterReadOnlyFile", Opener::Truncate, MakeReadOnlyFile,
+                                      "log", "open truncating", "Permission denied", "log"},
+                      OpenFailureCase{"WriterDirectory", Opener::Append, MakeDir, "log",
+                                      "open for appending", "Is a directory", nullptr},
+                      OpenFailureCase{"WriterFifoWithoutReader", Opener::Truncate, MakeFifo, "log",
+                                      "open truncating", "No such device or address", nullptr},
+                      OpenFailureCase{"ReaderMissing", Opener::Reader, MakeNothing, "log",
+                                      "open for reading", "No such file or directory", nullptr},
+                      OpenFailureCase{"ReaderDirectory", Opener::Reader, MakeDir, "log",
+                                      "open for reading", "Is a directory", nullptr},
+                      OpenFailureCase{"ReaderFifo", Opener::Reader, MakeFifo, "log",
+                                      "open for reading", "Not a regular file", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- open and close state --------------------------------------------------------------------
+
+// Steps: o = open "log" (exists), x = an open that fails (writer: a directory, reader: a missing
+// file), w = write "a\n" (writer) or r = read a line (reader), c = close. After each step the state
+// is three characters: O/- is open, E/- end-of-file, F/- failure.
+struct StateCase {
+    const char* name;
+    bool reader;
+    const char* steps;
+    const char* states; // one per step, space-separated
+    std::size_t diagnostics;
+    const char* content = "a"; // of "log" at the end
+};
+
+class StateTest : public TextFileTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(StateTest, FlagsFollowOpenAndClose) {
+    const StateCase& c = GetParam();
+    WriteFile("log", "a"); // one line without LF
+    fs::create_directory("dir");
+    CTextOutStream out;
+    CTextInStream in;
+    std::istringstream expected(c.states);
+    for (const char* step = c.steps; *step; ++step) {
+        char line[kLineBuffer];
+        switch (*step) {
+        case 'o':
+            c.reader ? in.open("log") : out.open("log", TextOpenMode::Append);
+            break;
+        case 'x':
+            c.reader ? in.open("missing") : out.open("dir", TextOpenMode::Append);
+            break;
+        case 'w':
+            out << "a\n";
+            break;
+        case 'r':
+            in.getline(line, kLineBuffer);
+            break;
+        case 'c':
+            c.reader ? in.close() : out.close();
+            break;
+        }
+        std::string state;
+        if (c.reader)
+            state = {in.is_open() ? 'O' : '-', in.eof() ? 'E' : '-', in.fail() ? 'F' : '-'};
+        else
+            state = {out.is_open() ? 'O' : '-', '-', out.fail() ? 'F' : '-'};
+        std::string want;
+        expected >> want;
+        EXPECT_EQ(state, want) << "after step " << (step - c.steps) + 1 << " '" << *step << "'";
+    }
+    EXPECT_EQ(m_diag.size(), c.diagnostics);
+    EXPECT_EQ(ReadFile("log"), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFile, StateTest,
+    ::testing::Values(StateCase{"WriterCloseUnopened", false, "c", "--F", 0},
+                      StateCase{"WriterOpenClose", false, "oc", "O-- ---", 0},
+                      StateCase{"WriterCloseTwice", false, "occ", "O-- --- --F", 0},
+                      StateCase{"WriterFailedOpenThenClose", false, "xc", "--F --F", 1},
+                      StateCase{"WriterOpenClearsFailure", false, "xo", "--F O--", 1},
+                      StateCase{"WriterSecondOpenFails", false, "owowc", "O-- O-- O-F O-F ---", 0,
+                                "aa\r\n"},
+                      StateCase{"WriterWriteUnopened", false, "w", "--F", 0},
+                      StateCase{"WriterWriteAfterClose", false, "ocw", "O-- --- --F", 0},
+                      StateCase{"ReaderCloseUnopened", true, "c", "--F", 0},
+                      StateCase{"ReaderCloseClearsEof", true, "orrc", "O-- OE- OEF ---", 0},
+                      StateCase{"ReaderCloseTwice", true, "orcc", "O-- OE- --- --F", 0},
+                      StateCase{"ReaderSecondOpenFails", true, "oorc", "O-- O-F O-F ---", 0},
+                      StateCase{"ReaderReopenReadsAgain", true, "orcor", "O-- OE- --- O-- OE-", 0},
+                      StateCase{"ReaderOpenClearsFailure", true, "xo", "--F O--", 1},
+                      StateCase{"ReaderReadUnopened", true, "r", "--F", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- reading lines ---------------------------------------------------------------------------
+
+struct Line {
+    std::string text; // may hold NUL bytes: compared up to and including the terminator
+    bool eof;
+    bool fail;
+};
+
+struct ReadCase {
+    std::string name;
+    std::optional<std::string> bytes; // nullopt: no file
+    std::vector<Line> lines;          // expected from successive getline(buf, 350)
+};
+
+const Line kEnd{"", true, true};
+
+class ReaderTest : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReaderTest, ReadsLinesAsText) {
+    const ReadCase& c = GetParam();
+    if (c.bytes)
+        WriteFile("log", *c.bytes);
+    CTextInStream in;
+    in.open("log");
+    EXPECT_EQ(in.is_open(), c.bytes.has_value());
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        const Line& want = c.lines[i];
+        char buf[kLineBuffer + 1];
+        std::memset(buf, 0x7f, sizeof buf);
+        in.getline(buf, kLineBuffer);
+        const std::string got(buf, std::min(want.text.size() + 1, sizeof buf));
+        EXPECT_EQ(got, want.text + '\0') << "line " << i;
+        EXPECT_EQ(buf[kLineBuffer], '\x7f') << "line " << i << ": wrote past the buffer";
+        EXPECT_EQ(in.eof(), want.eof) << "line " << i;
+        EXPECT_EQ(in.fail(), want.fail) << "line " << i;
+    }
+    EXPECT_EQ(m_diag.size(), c.bytes ? 0u : 1u);
+}
+
+std::vector<ReadCase> ReadCases() {
+    const std::string l349 = Pattern(349), l350 = Pattern(350), l700 = Pattern(700);
+    std::vector<ReadCase> cases = {
+        {"LastLineWithoutLf", "ab\ncd", {{"ab", false, false}, {"cd", true, false}, kEnd}},
+        {"CrLfAndLf", "ab\r\ncd\n", {{"ab", false, false}, {"cd", false, false}, kEnd}},
+        {"Exactly349", l349 + "\n", {{l349, false, false}, {"", false, false}, kEnd}},
+        {"Exactly349AtEnd", l349, {{l349, false, false}, kEnd}},
+        {"Exactly350",
+         l350 + "\r\n",
+         {{l349, false, false}, {l350.substr(349), false, false}, kEnd}},
+        {"Line700",
+         l700 + "\nnext",
+         {{l700.substr(0, 349), false, false},
+          {l700.substr(349, 349), false, false},
+          {l700.substr(698), false, false},
+          {"next", true, false},
+          kEnd}},
+        {"TwoEmptyLines", "\n\r\n", {{"", false, false}, {"", false, false}, kEnd}},
+        {"CtrlZMidLine",
+         "ab\x1a"
+         "cd\nef\n",
+         {{"ab", true, false}, kEnd}},
+        {"CtrlZAtLineStart", "ab\n\x1a\ncd\n", {{"ab", false, false}, kEnd}},
+        {"LoneCrMidLine", "a\rb\r\r\n", {{"a\rb\r", false, false}, kEnd}},
+        {"LoneCrAtEnd", "a\n\r", {{"a", false, false}, {"\r", true, false}, kEnd}},
+        {"Empty", "", {kEnd, kEnd}},
+        {"NulInLine",
+         std::string("a\0b\nc", 5),
+         {{std::string("a\0b", 3), false, false}, {"c", true, false}}},
+        {"ReadsAfterEof", "a\n", {{"a", false, false}, kEnd, kEnd, kEnd}},
+        {"MissingFile", std::nullopt, {{"", false, true}, {"", false, true}}},
+    };
+
+    // CR at the last byte of one read block, LF (or not) at the first of the next.
+    std::string filler;
+    std::vector<Line> fillerLines;
+    while (filler.size() + 100 < kBlock) {
+        fillerLines.push_back({Pattern(99, filler.size()), false, false});
+        filler += fillerLines.back().text + "\n";
+    }
+    const std::string last = Pattern(kBlock - 1 - filler.size(), 7);
+    ReadCase split{"CrLfAcrossReadBlocks", filler + last + "\r\nz\n", fillerLines};
+    split.lines.push_back({last, false, false});
+    split.lines.push_back({"z", false, false});
+    split.lines.push_back(kEnd);
+    ReadCase lone{"LoneCrAcrossReadBlocks", filler + last + "\rz\n", fillerLines};
+    lone.lines.push_back({last + "\rz", false, false});
+    lone.lines.push_back(kEnd);
+    cases.push_back(split);
+    cases.push_back(lone);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFile, ReaderTest, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(TextFileTest, LongLineComesBackInPiecesAcrossReadBlocks) {
+    const std::string line = Pattern(3 * kBlock + 7);
+    WriteFile("log", line + "\r\nend");
+    CTextInStream in;
+    in.open("log");
+    std::string joined;
+    char buf[kLineBuffer];
+    do {
+        in.getline(buf, kLineBuffer);
+        ASSERT_FALSE(in.fail());
+        joined += buf;
+    } while (std::strlen(buf) == kMaxLine);
+    EXPECT_EQ(joined, line);
+    in.getline(buf, kLineBuffer);
+    EXPECT_STREQ(buf, "end");
+    EXPECT_TRUE(in.eof());
+}
+
+TEST_F(TextFileTest, ReadErrorFailsWithoutEofAndIsReportedOnce) {
+    // Reading this process's memory at address 0 fails with EIO.
+    ASSERT_EQ(symlink("/proc/self/mem", "log"), 0);
+    CTextInStream in;
+    in.open("log");
+    if (!in.is_open())
+        GTEST_SKIP() << "cannot open /proc/self/mem here";
+    char buf[kLineBuffer] = "junk";
+    in.getline(buf, kLineBuffer);
+    EXPECT_STREQ(buf, "");
+    EXPECT_TRUE(in.fail());
+    EXPECT_FALSE(in.eof());
+    in.getline(buf, kLineBuffer);
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(m_diag, std::vector<std::string>{Diag("log", "read", std::strerror(EIO))});
+}
+
+TEST_F(TextFileTest, DefaultSinkWritesOneLineToStderr) {
+    SetTextFileDiagnosticSink(nullptr);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int capture = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(capture, 0);
+    dup2(capture, STDERR_FILENO);
+    {
+        CTextInStream in;
+        in.open("missing");
+    }
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(capture);
+    EXPECT_EQ(ReadFile("stderr.txt"),
+              Diag("missing", "open for reading", std::strerror(ENOENT)) + "\n");
+    EXPECT_TRUE(m_diag.empty());
+}
+
+} // namespace
