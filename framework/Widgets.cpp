@@ -107,7 +107,7 @@ StaticWidget::StaticWidget(const ControlTemplate& t, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void StaticWidget::SetText(const std::string& text) {
+void StaticWidget::SetText(std::string_view text) {
     if (text == m_text)
         return; // same text: spare the repaint
     m_text = text;
@@ -272,7 +272,9 @@ int ListBoxWidget::SelectedRow() const {
 }
 
 void ListBoxWidget::SelectRow(int row) {
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    // Selecting the row that is already selected changes nothing; pushes repeat it often.
+    if (row != currentRow() || row != SelectedRow())
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     if (QListWidgetItem* it = item(row))
         scrollToItem(it);
 }

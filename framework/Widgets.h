@@ -68,7 +68,7 @@ private:
 class StaticWidget : public QFrame {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
-    void SetText(const std::string& text);
+    void SetText(std::string_view text);
     const std::string& Text() const { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);

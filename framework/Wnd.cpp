@@ -110,13 +110,13 @@ BOOL CWnd::IsWindowEnabled() const {
     return m_widget && m_widget->isEnabled();
 }
 
-void CWnd::SetWindowText(const char* text) {
+void CWnd::SetWindowText(std::string_view text) {
     if (!m_widget)
         return;
     if (auto* s = dynamic_cast<StaticWidget*>(m_widget))
-        s->SetText(text ? text : "");
+        s->SetText(text);
     else
-        m_widget->setWindowTitle(AfxToDisplay(text ? text : ""));
+        m_widget->setWindowTitle(AfxToDisplay(text));
 }
 
 void CWnd::GetWindowText(CString& text) const {
@@ -398,11 +398,12 @@ int CListBox::SetCurSel(int index) {
     return index;
 }
 
-int CListBox::SelectString(int nStartAfter, const char* text) {
-    ListBoxWidget* list = AsList(m_widget);
+// LB_SELECTSTRING: the first row after nStartAfter (from the top for -1), wrapping, whose
+// text begins with the given text without regard to case.
+static int SelectStringIn(ListBoxWidget* list, int nStartAfter, std::string_view text) {
     if (!list || list->count() == 0)
         return LB_ERR;
-    const QString prefix = AfxToDisplay(text ? text : "");
+    const QString prefix = AfxToDisplay(text);
     const int n = list->count();
     const int first = (nStartAfter < 0 || nStartAfter >= n) ? 0 : nStartAfter + 1;
     for (int k = 0; k < n; ++k) {
@@ -415,6 +416,15 @@ int CListBox::SelectString(int nStartAfter, const char* text) {
     return LB_ERR;
 }
 
+static void GetTextIn(ListBoxWidget* list, int index, CString& text) {
+    QListWidgetItem* item = list ? list->item(index) : nullptr;
+    text = item ? CString(AfxFromDisplay(item->text())) : CString();
+}
+
+int CListBox::SelectString(int nStartAfter, const char* text) {
+    return SelectStringIn(AsList(m_widget), nStartAfter, text ? text : "");
+}
+
 int CListBox::GetTextLen(int index) const {
     CString text;
     GetText(index, text);
@@ -422,9 +432,7 @@ int CListBox::GetTextLen(int index) const {
 }
 
 void CListBox::GetText(int index, CString& text) const {
-    ListBoxWidget* list = AsList(m_widget);
-    QListWidgetItem* item = list ? list->item(index) : nullptr;
-    text = item ? CString(AfxFromDisplay(item->text())) : CString();
+    GetTextIn(AsList(m_widget), index, text);
 }
 
 // ---- data exchange --------------------------------------------------------------------------
@@ -437,17 +445,18 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    CListBox list;
-    if (CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC))
-        list.Attach(item->GetWidget(), nIDC);
+    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
+    ListBoxWidget* list = item ? AsList(item->GetWidget()) : nullptr;
+    if (!list)
+        return;
     if (pDX->m_bSaveAndValidate) {
-        const int sel = list.GetCurSel();
+        const int sel = list->SelectedRow();
         if (sel != LB_ERR)
-            list.GetText(sel, value);
+            GetTextIn(list, sel, value);
         else
             value.Empty();
     } else {
-        list.SelectString(-1, value.GetString());
+        SelectStringIn(list, -1, value);
     }
 }
 
@@ -458,7 +467,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     if (pDX->m_bSaveAndValidate)
         item->GetWindowText(value);
     else
-        item->SetWindowText(value.GetString());
+        item->SetWindowText(value);
 }
 
 // ---- icons ----------------------------------------------------------------------------------

@@ -131,7 +131,7 @@ public:
     int GetDlgCtrlID() const { return m_nID; }
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
-    void SetWindowText(const char* text);
+    void SetWindowText(std::string_view text);
     void GetWindowText(CString& text) const;
     int GetWindowTextLength() const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);

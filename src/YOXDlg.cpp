@@ -6,6 +6,11 @@
 namespace {
 const char* const kLogFileName = "YOXLog.txt";
 
+// The log view shows a few thousand characters at most; a record from a file that is not a
+// log (one endless line, no empty lines) is kept only this far, so that replaying it costs
+// bounded memory and linear time. Every record the program writes is far shorter.
+constexpr int kMaxRecordKept = 64 * 1024;
+
 // The nine states in the order the code always takes them, with their entry operations.
 struct StateEntry {
     const char* state;
@@ -363,8 +368,10 @@ void CFlowSimDlg::ReadNextRecord() {
             break;
         if (m_logReader.eof())
             break;
-        m_strLog += m_strLine;
-        m_strLog += "\n";
+        if (m_strLog.GetLength() < kMaxRecordKept) {
+            m_strLog += m_strLine;
+            m_strLog += "\n";
+        }
         m_logReader.getline(buffer, sizeof buffer);
         m_strLine = buffer;
         UpdateData(FALSE);
