@@ -32,8 +32,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+public:
+    // Maximizing grows a window that has no sizing border; its controls stay where they are.
+    void Maximize();
 
 private:
+    bool m_fixedSize = false;
+    QSize m_clientSize;
     bool HandleKey(QKeyEvent* event);
     bool MoveFocus(bool forward, bool withinGroup);
     int FocusedIndex() const;
@@ -92,10 +99,10 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     const DialogUnits du = AfxDialogUnits();
     const QSize client(du.ToPixelsX(t.cx), du.ToPixelsY(t.cy));
     resize(client);
-    if (!(t.style & WS_THICKFRAME)) {
-        // No sizing border; maximizing still grows the window (the controls stay put).
-        setMinimumSize(client);
-    }
+    m_fixedSize = !(t.style & WS_THICKFRAME);
+    m_clientSize = client;
+    if (m_fixedSize)
+        setFixedSize(client); // no sizing border
 
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = nullptr;
@@ -210,6 +217,19 @@ void DialogWidget::mousePressEvent(QMouseEvent* event) {
         }
     }
     QWidget::mousePressEvent(event);
+}
+
+void DialogWidget::Maximize() {
+    if (m_fixedSize)
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    showMaximized();
+}
+
+void DialogWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setFixedSize(m_clientSize);
+    QWidget::changeEvent(event);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -344,6 +364,13 @@ bool DialogWidget::HandleKey(QKeyEvent* event) {
     return false;
 }
 
+void AfxMaximizeWindow(QWidget* widget) {
+    if (auto* dialog = dynamic_cast<DialogWidget*>(widget))
+        dialog->Maximize();
+    else
+        widget->showMaximized();
+}
+
 // ---- CDialog --------------------------------------------------------------------------------
 
 const MessageMap* CDialog::GetThisMessageMap() {
@@ -383,12 +410,16 @@ bool CDialog::CreateFromTemplate() {
     // Centre over the owner, or on the screen's work area when there is none; a window larger
     // than the work area goes to its left and top edges.
     QRect area;
-    if (owner && owner->GetWidget())
+    QSize frameExtra(0, 0); // what the window manager adds around the client area
+    if (owner && owner->GetWidget()) {
         area = owner->GetWidget()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        frameExtra = area.size() - owner->GetWidget()->size();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
+    }
     if (area.isValid()) {
-        QPoint topLeft = area.center() - QPoint(widget->width() / 2, widget->height() / 2);
+        const QSize frame = widget->size() + frameExtra;
+        QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
         if (!owner) {
             topLeft.setX(std::max(topLeft.x(), area.left()));
             topLeft.setY(std::max(topLeft.y(), area.top()));

@@ -211,6 +211,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 static void ApplyWindowIcon(QWidget* widget, HICON small, HICON big);
+void AfxMaximizeWindow(QWidget* widget);
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -244,7 +245,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             m_widget->showMinimized();
             break;
         case SC_MAXIMIZE:
-            m_widget->showMaximized();
+            AfxMaximizeWindow(m_widget);
             break;
         case SC_RESTORE:
             m_widget->showNormal();

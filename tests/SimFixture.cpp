@@ -1,5 +1,6 @@
 #include "SimFixture.h"
 
+#include "App.h"
 #include "StaticAccess.h"
 
 #include <QListWidget>
@@ -46,6 +47,7 @@ std::string Record(const std::string& former, const std::string& event, const st
 
 void SimFixture::Launch(bool shown) {
     m_dlg = std::make_unique<CFlowSimDlg>();
+    AfxGetApp()->m_pMainWnd = m_dlg.get(); // as the application does
     ASSERT_TRUE(m_dlg->CreateModeless(shown));
     if (shown) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg->GetWidget()));

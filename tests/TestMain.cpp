@@ -1,5 +1,6 @@
-// Runs the tests inside one toolkit application, offscreen unless told otherwise.
-#include "App.h"
+// Runs the tests inside the program's application object and one toolkit application,
+// offscreen unless told otherwise.
+#include "YOX.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -9,6 +10,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern CFlowSimApp theApp;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -20,8 +23,8 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", dir.c_str());
     }
     ::testing::InitGoogleTest(&argc, argv);
-    static CWinApp app("YOX");
-    if (!AfxWinInit())
+    // The program's own application object (its global) routes commands such as Help.
+    if (AfxGetApp() != &theApp || !AfxWinInit())
         return 1;
     const int result = RUN_ALL_TESTS();
     AfxWinTerm();

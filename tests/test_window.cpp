@@ -1,0 +1,408 @@
+// The window as a user meets it: keyboard, mouse, system menu, About box, help, icon painting,
+// geometry and names for assistive technology.
+#include "App.h"
+#include "SimFixture.h"
+#include "Widgets.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class Window : public SimFixture {
+protected:
+    void SetUp() override {
+        Launch(/*shown=*/true);
+        QWidget* w = m_dlg->GetWidget();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+    QString FocusName() const { return Focus() ? Focus()->accessibleName() : QString("<none>"); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = Focus() ? Focus() : m_dlg->GetWidget();
+        QTest::keyClick(target, key, mods);
+    }
+    QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetWidget(); }
+
+    // Runs `inspect` on the modal window that `open` brings up, then closes it with `close`.
+    void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect,
+                   const std::function<void(QWidget*)>& close) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_dlg->GetWidget()) {
+                seen = true;
+                inspect(modal);
+                close(modal);
+                if (modal->isVisible()) // never leave a test hanging in a modal loop
+                    modal->hide();
+            }
+        });
+        open();
+        EXPECT_TRUE(seen) << "no modal window opened";
+    }
+};
+
+const std::string kLaunch = Record("", "Simulation launched", "Null");
+
+TEST_F(Window, TabWalksTheEnabledTabStopsInCreationOrderFromExit) {
+    EXPECT_EQ(FocusName().toStdString(), "Exit");
+    const char* forward[] = {"Add DSA Local",         "Add DSA Remote", "State (Click to force)",
+                             "Restart and Clear Log", "Show Log",       "Exit"};
+    for (const char* name : forward) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(FocusName().toStdString(), name);
+    }
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName().toStdString(), "Show Log");
+    EXPECT_EQ(LogFile(), kLaunch); // moving the focus fired nothing
+}
+
+TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
+    Key(Qt::Key_Right); // Exit is a group of its own
+    EXPECT_EQ(FocusName().toStdString(), "Exit");
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
+    Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
+    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
+    Key(Qt::Key_Down); // the list keeps its arrows: the selection moves and forces the state
+    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
+    EXPECT_EQ(LogFile(), kLaunch);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+}
+
+TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
+    ClickRow("Null");
+    ASSERT_EQ(FocusName().toStdString(), "State (Click to force)");
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    struct Step {
+        Qt::Key key;
+        const char* state;
+    };
+    const Step steps[] = {{Qt::Key_Home, "Add Failed"},
+                          {Qt::Key_Down, "Adding Local"},
+                          {Qt::Key_End, "Null"},
+                          {Qt::Key_D, "Deleted"},
+                          {Qt::Key_Up, "Changing Remote"}};
+    std::string former = "Null";
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(SelectedRow(), step.state);
+        expected += Record(former, "State forced", step.state);
+        former = step.state;
+    }
+    EXPECT_EQ(LogFile(), expected);
+    EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
+}
+
+TEST_F(Window, MnemonicsPressTheirButtons) {
+    Key(Qt::Key_S); // bare letter: Exit has the focus and takes no characters
+    EXPECT_TRUE(InViewingMode());
+    Key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_FALSE(InViewingMode()); // one record: the next click ended viewing
+    Key(Qt::Key_N);                // disabled now: nothing happens
+    EXPECT_FALSE(InViewingMode());
+    Key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(InViewingMode());
+    Key(Qt::Key_Q);
+    EXPECT_FALSE(InViewingMode());
+
+    ClickRow("Nominal"); // the list takes characters: a bare letter is a search there
+    Key(Qt::Key_R);
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    Key(Qt::Key_R, Qt::AltModifier); // with Alt it is the mnemonic
+    EXPECT_EQ(LogFile(), Record("Nominal", "Restart", "Null"));
+    Key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+}
+
+TEST_F(Window, SpaceAndEnterPressTheFocusedButton) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Local");
+    Focus()->clearFocus();
+    Control(IDC_SUCCEEDED)->setFocus();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(m_dlg->State().str(), "Nominal");
+    EXPECT_FALSE(m_dlg->IsEnded());
+}
+
+TEST_F(Window, EnterOnTheListEndsWithOkAndTheLogIsComplete) {
+    Click(IDC_ADD_LOCAL);
+    ClickRow("Deleting");
+    Key(Qt::Key_Enter);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDOK);
+    m_dlg.reset();
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
+                             Record("Adding Local", "State forced", "Deleting"));
+}
+
+TEST_F(Window, EveryCancelPathEndsThroughExit) {
+    struct Path {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Path paths[] = {
+        {"Escape on the list",
+         [this] {
+             ClickRow("Null");
+             Key(Qt::Key_Escape);
+         }},
+        {"Enter on Exit", [this] { Key(Qt::Key_Return); }},
+        {"Space on Exit", [this] { Key(Qt::Key_Space); }},
+        {"close box", [this] { m_dlg->GetWidget()->close(); }},
+        {"Alt+F4", [this] { Key(Qt::Key_F4, Qt::AltModifier); }},
+        {"system menu Close", [this] { m_dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+    };
+    bool first = true;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        if (!first)
+            SetUp();
+        first = false;
+        path.act();
+        EXPECT_TRUE(m_dlg->IsEnded());
+        EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+        m_dlg.reset();
+    }
+}
+
+TEST_F(Window, NoPushButtonIsEverADefaultButton) {
+    for (QPushButton* b : m_dlg->GetWidget()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->autoDefault()) << b->accessibleName().toStdString();
+        EXPECT_FALSE(b->isDefault()) << b->accessibleName().toStdString();
+    }
+}
+
+TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
+    CMenu* menu = m_dlg->GetSystemMenu(FALSE);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->menu()->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions.last()->text().toStdString(), "&About YOX...");
+    EXPECT_EQ(actions.last()->data().toUInt(), 0x0010u);
+
+    Key(Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+    menu->menu()->hide();
+
+    // A right click on a button is the button's; on the background it opens the menu.
+    QTest::mouseClick(Control(IDC_SHOW_LOG), Qt::RightButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseClick(m_dlg->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+    menu->menu()->hide();
+}
+
+TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
+    Click(IDC_ADD_REMOTE);
+    const std::string before = LogFile();
+    const QRect mainFrame = m_dlg->GetWidget()->frameGeometry();
+    // The four low bits of a system command are the platform's: 0x13 is still About.
+    for (UINT command : {0x0010u, 0x0013u, 0x001Fu}) {
+        SCOPED_TRACE(command);
+        WithModal(
+            [&] { m_dlg->SendMessage(WM_SYSCOMMAND, command, 0); },
+            [&](QWidget* about) {
+                EXPECT_EQ(about->windowTitle().toStdString(), "About YOX");
+                QStringList texts;
+                for (auto* s : about->findChildren<StaticWidget*>())
+                    texts << s->DisplayedText();
+                EXPECT_TRUE(texts.contains("YOX Version 1.0"));
+                auto buttons = about->findChildren<QPushButton*>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons[0]->accessibleName().toStdString(), "OK");
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return QApplication::focusWidget() == buttons[0]; }));
+                EXPECT_LE((about->frameGeometry().center() - mainFrame.center()).manhattanLength(),
+                          2);
+                // The main window takes no input meanwhile.
+                EXPECT_TRUE(QApplication::activeModalWidget() == about);
+            },
+            [&](QWidget* about) {
+                if (command == 0x0010u)
+                    QTest::mouseClick(about->findChildren<QPushButton*>()[0], Qt::LeftButton);
+                else if (command == 0x0013u)
+                    QTest::keyClick(about->focusWidget() ? about->focusWidget() : about,
+                                    Qt::Key_Escape);
+                else
+                    about->close();
+            });
+        EXPECT_FALSE(m_dlg->IsEnded());
+    }
+    EXPECT_EQ(LogFile(), before);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Remote");
+    EXPECT_EQ(EnabledEventButtons(), "00011110");
+}
+
+TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
+    for (int id : {IDCANCEL, IDC_STATE_LIST}) {
+        Control(id)->setFocus();
+        WithModal([&] { Key(Qt::Key_F1); },
+                  [&](QWidget* box) {
+                      auto* message = qobject_cast<QMessageBox*>(box);
+                      ASSERT_NE(message, nullptr);
+                      EXPECT_EQ(message->text().toStdString(), "Failed to launch help.");
+                      EXPECT_EQ(message->windowTitle().toStdString(), AfxGetApp()->m_pszAppName);
+                  },
+                  [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    }
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
+    QList<QRect> before;
+    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        before << c->geometry();
+    m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+    QTest::qWait(20);
+    EXPECT_TRUE(m_dlg->GetWidget()->isMaximized());
+    QList<QRect> after;
+    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        after << c->geometry();
+    EXPECT_EQ(before, after);
+    m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    QTest::qWait(20);
+    EXPECT_FALSE(m_dlg->GetWidget()->isMaximized());
+}
+
+TEST_F(Window, ControlsSitWhereTheTemplatePutsThemAndEveryCaptionFits) {
+    const DialogTemplate* t = AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG);
+    ASSERT_NE(t, nullptr);
+    const DialogUnits du = AfxDialogUnits();
+    const auto children = m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls;
+    for (QWidget* c : children)
+        if (c->objectName().startsWith("control"))
+            controls << c;
+    ASSERT_EQ(controls.size(), static_cast<qsizetype>(t->controls.size()));
+    const QFontMetrics metrics(m_dlg->GetWidget()->font());
+    for (const ControlTemplate& c : t->controls) {
+        const auto it = std::find_if(controls.begin(), controls.end(), [&](QWidget* w) {
+            return w->objectName().startsWith(
+                QStringLiteral("control%1_").arg(&c - t->controls.data()));
+        });
+        ASSERT_NE(it, controls.end());
+        const QRect expected(du.ToPixelsX(c.x), du.ToPixelsY(c.y), du.ToPixelsX(c.cx),
+                             du.ToPixelsY(c.cy));
+        EXPECT_EQ((*it)->geometry(), expected) << (c.text ? c.text : "(list)");
+        if (!c.text || !*c.text)
+            continue;
+        const QString caption = QString::fromLatin1(c.text).remove(QLatin1Char('&'));
+        const int flags = (c.style & BS_MULTILINE) ? Qt::TextWordWrap : 0;
+        QRect room(QPoint(), expected.size()); // where the caption is drawn
+        if (auto* button = qobject_cast<QPushButton*>(*it)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        } else if (c.kind == ControlKind::GroupBox) {
+            room.adjust(metrics.averageCharWidth() + 2, 0, 0, 0);
+        }
+        const QRect need = metrics.boundingRect(room, flags, caption);
+        EXPECT_LE(need.width(), room.width()) << c.text;
+        EXPECT_LE(need.height(), room.height()) << c.text;
+    }
+}
+
+TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
+    const std::pair<int, const char*> names[] = {
+        {IDC_ADD_LOCAL, "Add DSA Local"},
+        {IDC_ADD_REMOTE, "Add DSA Remote"},
+        {IDC_CHANGE_LOCAL, "Change DSC Local"},
+        {IDC_CHANGE_REMOTE, "Change DSC Remote"},
+        {IDC_SUCCEEDED, "Succeeded"},
+        {IDC_FAILED, "Failed"},
+        {IDC_ERRED_DELETED, "Erred-Deleted"},
+        {IDC_ENDED, "Ended"},
+        {IDC_STATE_LIST, "State (Click to force)"},
+        {IDC_RESTART, "Restart and Clear Log"},
+        {IDC_SHOW_LOG, "Show Log"},
+        {IDC_NEXT_TRANS, "Next State Trans."},
+        {IDC_QUIT_VIEW, "Quit"},
+        {IDCANCEL, "Exit"},
+    };
+    for (const auto& [id, name] : names)
+        EXPECT_EQ(Control(id)->accessibleName().toStdString(), name) << id;
+    // The captions stay as the template has them.
+    EXPECT_EQ(static_cast<ButtonWidget*>(Control(IDC_CHANGE_LOCAL))->Caption().toStdString(),
+              "Local");
+    EXPECT_EQ(Control(IDC_LOG_VIEW)->accessibleDescription().toStdString(), "Log view");
+    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->objectName().startsWith("control") && c != Control(IDC_LOG_VIEW)) {
+            EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
+    auto* pane = static_cast<StaticWidget*>(Control(IDC_LOG_VIEW));
+    EXPECT_EQ(pane->focusPolicy(), Qt::NoFocus);
+    pane->SetText("Former State: A&B\nEvent: x&&y\n");
+    EXPECT_EQ(pane->DisplayedText().toStdString(), "Former State: AB\nEvent: x&y\n");
+    // Far more text than fits: cut off at the bottom edge, painted without trouble.
+    pane->SetText(std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
+    QImage image(pane->size(), QImage::Format_ARGB32);
+    pane->render(&image);
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(Window, MinimizedWindowPaintsItsIconCentred) {
+    QWidget* w = m_dlg->GetWidget();
+    const QImage icon = AfxIconPixmap(AfxGetApp()->LoadIcon(IDI_MAIN)).toImage();
+    ASSERT_EQ(icon.width(), 32);
+    ASSERT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    w->showMinimized();
+    ASSERT_TRUE(m_dlg->IsIconic());
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Client 36 x 36 puts the icon at (2, 2); a client 2 wide puts it at x = (2-32+1)/2,
+    // which truncates toward zero to -14.
+    struct Case {
+        QSize client;
+        QPoint origin;
+    };
+    for (const Case& c : {Case{{36, 36}, {2, 2}}, Case{{2, 36}, {-14, 2}}}) {
+        w->resize(c.client);
+        QImage shot(c.client, QImage::Format_ARGB32);
+        shot.fill(Qt::magenta);
+        w->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        int compared = 0;
+        for (int y = 0; y < c.client.height(); ++y) {
+            for (int x = 0; x < c.client.width(); ++x) {
+                const QPoint in(x - c.origin.x(), y - c.origin.y());
+                if (!icon.rect().contains(in) || qAlpha(icon.pixel(in)) != 255)
+                    continue;
+                EXPECT_EQ(shot.pixel(x, y), icon.pixel(in)) << x << "," << y;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 0);
+    }
+    EXPECT_EQ(m_dlg->OnQueryDragIcon(), AfxGetApp()->LoadIcon(IDI_MAIN));
+    EXPECT_EQ(m_dlg->GetIcon(TRUE), m_dlg->GetIcon(FALSE));
+    EXPECT_FALSE(w->windowIcon().isNull());
+}
+
+} // namespace
