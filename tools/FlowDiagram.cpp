@@ -1,0 +1,260 @@
+#include "FlowDiagram.h"
+
+#include "YOXDlg.h"
+#include "resource.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+namespace flowdiagram {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The event buttons in the order the window lays them out.
+constexpr int kEventButtons[] = {IDC_ADD_LOCAL,     IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,
+                                 IDC_CHANGE_REMOTE, IDC_SUCCEEDED,  IDC_FAILED,
+                                 IDC_ERRED_DELETED, IDC_ENDED};
+constexpr const char* kLogName = "YOXLog.txt";
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
+
+// The simulator writes its log into the working directory, so it runs in a directory of its
+// own that goes away with everything in it, whatever happens.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "yox-flowdiagram-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            Fail("cannot create a temporary directory in " + fs::temp_directory_path().string());
+        m_path = pattern;
+        m_previous = fs::current_path();
+        fs::current_path(m_path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::current_path(m_previous, ignored);
+        fs::remove_all(m_path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+private:
+    fs::path m_path;
+    fs::path m_previous;
+};
+
+std::string ReadAll(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Splits one log record, exactly as the simulator writes it, into its three values.
+Transition ParseRecord(std::string_view bytes) {
+    constexpr std::string_view kFields[] = {"Former State: ", "Event: ", "New State: "};
+    std::string values[3];
+    std::string_view rest = bytes;
+    for (int i = 0; i < 3; ++i) {
+        const size_t end = rest.find("\r\n");
+        if (!rest.starts_with(kFields[i]) || end == std::string_view::npos)
+            Fail("the log holds no record where one was expected: \"" + std::string(bytes) + "\"");
+        values[i] = rest.substr(kFields[i].size(), end - kFields[i].size());
+        rest.remove_prefix(end + 2);
+    }
+    if (rest != "\r\n")
+        Fail("one action wrote more than one record: \"" + std::string(bytes) + "\"");
+    return {values[0], values[1], values[2]};
+}
+
+// Acts on the hidden window as a user's mouse would and reads back the record each action
+// appends to the log.
+class Walker {
+public:
+    explicit Walker(CFlowSimDlg& dlg) : m_dlg(dlg), m_logSize(ReadAll(kLogName).size()) {
+        m_list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        if (!m_list)
+            Fail("the simulator has no state list");
+    }
+
+    std::vector<std::string> ListedStates() const {
+        std::vector<std::string> states;
+        for (int row = 0; row < m_list->count(); ++row)
+            states.push_back(m_list->item(row)->text().toStdString());
+        return states;
+    }
+
+    void Force(const std::string& state) {
+        const QList<QListWidgetItem*> items =
+            m_list->findItems(QString::fromStdString(state), Qt::MatchExactly);
+        if (items.size() != 1)
+            Fail("the state list does not hold \"" + state + "\" exactly once");
+        m_list->scrollToItem(items.first());
+        const QPoint where = m_list->visualItemRect(items.first()).center();
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, where);
+        const Transition record = AppendedRecord();
+        if (record.to != state || m_dlg.State().str() != state)
+            Fail("clicking \"" + state + "\" in the list made \"" + m_dlg.State().str() +
+                 "\" current");
+    }
+
+    bool Enabled(int button) const { return m_dlg.GetDlgItem(button)->IsWindowEnabled(); }
+
+    Transition Fire(int button) {
+        auto* widget = qobject_cast<QPushButton*>(m_dlg.GetDlgItem(button)->GetWidget());
+        if (!widget)
+            Fail("control " + std::to_string(button) + " is not a push button");
+        const std::string before = m_dlg.State().str();
+        QTest::mouseClick(widget, Qt::LeftButton);
+        Transition record = AppendedRecord();
+        if (record.from != before || record.to != m_dlg.State().str())
+            Fail("the log says \"" + record.from + "\" to \"" + record.to +
+                 "\" but the window went from \"" + before + "\" to \"" + m_dlg.State().str() +
+                 "\"");
+        return record;
+    }
+
+private:
+    Transition AppendedRecord() {
+        const std::string log = ReadAll(kLogName);
+        if (log.size() <= m_logSize)
+            Fail("the simulator wrote no record to " + std::string(kLogName));
+        const std::string_view appended = std::string_view(log).substr(m_logSize);
+        m_logSize = log.size();
+        return ParseRecord(appended);
+    }
+
+    CFlowSimDlg& m_dlg;
+    QListWidget* m_list = nullptr;
+    size_t m_logSize;
+};
+
+// Orders the states as the flow reaches them from the start, event buttons in window order;
+// states no event reaches follow in list order.
+std::vector<std::string> FlowOrder(const std::string& start, const std::vector<std::string>& listed,
+                                   const std::map<std::string, std::vector<Transition>>& out) {
+    std::vector<std::string> order;
+    std::set<std::string> seen{start};
+    std::deque<std::string> queue{start};
+    while (!queue.empty()) {
+        const std::string state = queue.front();
+        queue.pop_front();
+        order.push_back(state);
+        if (auto it = out.find(state); it != out.end())
+            for (const Transition& t : it->second)
+                if (seen.insert(t.to).second)
+                    queue.push_back(t.to);
+    }
+    for (const std::string& state : listed)
+        if (seen.insert(state).second)
+            order.push_back(state);
+    return order;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// One colour per event, by button position, so that the same event reads alike everywhere:
+// adds blue, changes violet, success green, failure orange, error red, end grey.
+constexpr const char* kEventColours[] = {"#1f5fa8", "#3a8fd0", "#6a3d9a", "#9c6bc9",
+                                         "#2e8b3e", "#d2691e", "#c0282d", "#6b6b6b"};
+constexpr const char* kFont = "Helvetica,Arial,sans-serif";
+
+} // namespace
+
+FlowGraph CollectFlow() {
+    FlowGraph graph;
+    ScratchDir scratch;
+    std::vector<std::string> listed;
+    std::map<std::string, std::vector<Transition>> out;
+    {
+        CFlowSimDlg dlg;
+        if (!dlg.CreateModeless(false))
+            Fail("the simulator's window could not be created");
+        graph.start = dlg.State().str();
+        Walker walker(dlg);
+        listed = walker.ListedStates();
+        graph.events.assign(std::size(kEventButtons), std::string());
+        for (const std::string& state : listed) {
+            std::vector<Transition>& moves = out[state];
+            for (size_t i = 0; i < std::size(kEventButtons); ++i) {
+                // Every event starts from the state itself, whatever the one before did.
+                walker.Force(state);
+                if (!walker.Enabled(kEventButtons[i]))
+                    continue;
+                moves.push_back(walker.Fire(kEventButtons[i]));
+                if (graph.events[i].empty())
+                    graph.events[i] = moves.back().event;
+            }
+        }
+    }
+    if (std::find(listed.begin(), listed.end(), graph.start) == listed.end())
+        Fail("the simulator opens in \"" + graph.start + "\", which its list does not hold");
+
+    graph.states = FlowOrder(graph.start, listed, out);
+    for (const std::string& state : graph.states)
+        for (const Transition& t : out[state])
+            graph.transitions.push_back(t);
+    return graph;
+}
+
+std::string WriteDot(const FlowGraph& graph) {
+    auto colourOf = [&](const std::string& event) {
+        const auto it = std::find(graph.events.begin(), graph.events.end(), event);
+        const size_t i = static_cast<size_t>(it - graph.events.begin());
+        return std::string(kEventColours[i % std::size(kEventColours)]);
+    };
+
+    std::ostringstream dot;
+    dot << "// The dynamic service flow as the simulator lets a user walk it.\n"
+        << "// Generated by yox_flowdiagram; regenerate with scripts/diagram.sh.\n"
+        << "digraph flow {\n"
+        // Left to right reads as the flow's life; "ordering=out" keeps each state's events in
+        // button order from top to bottom, which untangles the two add and change paths.
+        << "  graph [rankdir=LR, ordering=out, nodesep=0.5, ranksep=0.6, pad=0.3, bgcolor=white,\n"
+        << "         fontname=" << Quoted(kFont) << ", fontsize=16, labelloc=t,\n"
+        << "         label=\"Dynamic service flow: the events each state allows\\n\\n\"];\n"
+        << "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f4f6fa\", "
+           "color=\"#34495e\",\n"
+        << "        fontname=" << Quoted(kFont) << ", fontsize=13, margin=\"0.2,0.08\"];\n"
+        << "  edge [fontname=" << Quoted(kFont) << ", fontsize=10, arrowsize=0.7];\n\n"
+        << "  start [shape=point, width=0.15, style=filled, fillcolor=black, label=\"\"];\n";
+    for (const std::string& state : graph.states) {
+        dot << "  " << Quoted(state);
+        if (state == graph.start)
+            dot << " [peripheries=2, penwidth=1.5]";
+        dot << ";\n";
+    }
+    dot << "\n  start -> " << Quoted(graph.start) << ";\n";
+    for (const Transition& t : graph.transitions) {
+        const std::string colour = colourOf(t.event);
+        dot << "  " << Quoted(t.from) << " -> " << Quoted(t.to) << " [label=" << Quoted(t.event)
+            << ", color=" << Quoted(colour) << ", fontcolor=" << Quoted(colour) << "];\n";
+    }
+    dot << "}\n";
+    return dot.str();
+}
+
+} // namespace flowdiagram

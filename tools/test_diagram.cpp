@@ -1,0 +1,138 @@
+// The diagram tool against the moves a user can make, copied here by hand: a change to an
+// event handler or to the buttons a state offers fails here, and so does a committed picture
+// that no longer shows what the program does.
+#include "FlowDiagram.h"
+#include "SimFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+using flowdiagram::Transition;
+
+// clang-format off
+const std::vector<Transition> kUserReachable = {
+    {"Null",            "Add DSA Local",     "Adding Local"},
+    {"Null",            "Add DSA Remote",    "Adding Remote"},
+    {"Adding Local",    "Succeeded",         "Nominal"},
+    {"Adding Local",    "Failed",            "Add Failed"},
+    {"Adding Local",    "Error/Delete",      "Deleting"},
+    {"Adding Remote",   "Change DSC Remote", "Adding Remote"},
+    {"Adding Remote",   "Succeeded",         "Nominal"},
+    {"Adding Remote",   "Failed",            "Add Failed"},
+    {"Adding Remote",   "Error/Delete",      "Deleting"},
+    {"Add Failed",      "Ended",             "Null"},
+    {"Nominal",         "Change DSC Local",  "Changing Local"},
+    {"Nominal",         "Change DSC Remote", "Changing Remote"},
+    {"Nominal",         "Error/Delete",      "Deleting"},
+    {"Changing Local",  "Change DSC Local",  "Changing Local"},
+    {"Changing Local",  "Change DSC Remote", "Changing Remote"},
+    {"Changing Local",  "Succeeded",         "Nominal"},
+    {"Changing Local",  "Failed",            "Nominal"},
+    {"Changing Local",  "Error/Delete",      "Deleting"},
+    {"Changing Remote", "Change DSC Remote", "Changing Remote"},
+    {"Changing Remote", "Succeeded",         "Nominal"},
+    {"Changing Remote", "Failed",            "Nominal"},
+    {"Changing Remote", "Error/Delete",      "Deleting"},
+    {"Deleting",        "Succeeded",         "Deleted"},
+    {"Deleting",        "Error/Delete",      "Deleted"},
+    {"Deleted",         "Succeeded",         "Deleted"},
+    {"Deleted",         "Ended",             "Null"},
+};
+// clang-format on
+
+const std::vector<std::string> kStates = {"Add Failed",     "Adding Local",    "Adding Remote",
+                                          "Changing Local", "Changing Remote", "Deleted",
+                                          "Deleting",       "Nominal",         "Null"};
+
+std::string Show(const Transition& t) {
+    return "  " + t.from + " --" + t.event + "--> " + t.to + "\n";
+}
+
+// Empty when the two agree; otherwise each move one side has and the other lacks, and each
+// move drawn more than once.
+std::string Differences(std::vector<Transition> got) {
+    std::vector<Transition> want = kUserReachable;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    std::string report;
+    for (auto it = std::adjacent_find(got.begin(), got.end()); it != got.end();
+         it = std::adjacent_find(it + 1, got.end()))
+        report += "twice:" + Show(*it);
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    std::vector<Transition> missing, extra;
+    std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
+                        std::back_inserter(missing));
+    std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
+                        std::back_inserter(extra));
+    for (const Transition& t : missing)
+        report += "missing:" + Show(t);
+    for (const Transition& t : extra)
+        report += "unexpected:" + Show(t);
+    return report;
+}
+
+// What a reader of the DOT text sees: the states drawn, the arrow from the start marker, and
+// the labelled arrows between states.
+struct DrawnGraph {
+    std::vector<std::string> states;
+    std::vector<std::string> startsAt;
+    std::vector<Transition> edges;
+};
+
+DrawnGraph ParseDot(const std::string& dot) {
+    static const std::regex node(R"re(^\s*"([^"]*)"\s*(\[.*\])?\s*;\s*$)re");
+    static const std::regex start(R"re(^\s*start\s*->\s*"([^"]*)"\s*(\[.*\])?\s*;\s*$)re");
+    static const std::regex edge(
+        R"re(^\s*"([^"]*)"\s*->\s*"([^"]*)"\s*\[label="([^"]*)".*;\s*$)re");
+    DrawnGraph drawn;
+    std::istringstream lines(dot);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, m, node))
+            drawn.states.push_back(m[1]);
+        else if (std::regex_match(line, m, start))
+            drawn.startsAt.push_back(m[1]);
+        else if (std::regex_match(line, m, edge))
+            drawn.edges.push_back({m[1], m[3], m[2]});
+    }
+    std::sort(drawn.states.begin(), drawn.states.end());
+    return drawn;
+}
+
+TEST(FlowDiagram, CollectsExactlyTheMovesAUserCanMakeAndLeavesNoLogBehind) {
+    TempWorkDir dir;
+    const flowdiagram::FlowGraph graph = flowdiagram::CollectFlow();
+
+    EXPECT_EQ(graph.start, "Null");
+    std::vector<std::string> states = graph.states;
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, kStates);
+    EXPECT_EQ(Differences(graph.transitions), "");
+
+    // The simulator wrote its log elsewhere, and the caller is back where it was.
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(FlowDiagram, DotDrawsEveryMoveOnceStableAndAsCommitted) {
+    TempWorkDir dir;
+    const std::string dot = flowdiagram::WriteDot(flowdiagram::CollectFlow());
+
+    const DrawnGraph drawn = ParseDot(dot);
+    EXPECT_EQ(drawn.states, kStates);
+    EXPECT_EQ(drawn.startsAt, std::vector<std::string>{"Null"});
+    EXPECT_EQ(Differences(drawn.edges), "");
+
+    EXPECT_EQ(flowdiagram::WriteDot(flowdiagram::CollectFlow()), dot) << "not deterministic";
+    EXPECT_TRUE(ReadFile(YOX_COMMITTED_DOT) == dot)
+        << "docs/flow.dot does not show what the program does now: run scripts/diagram.sh";
+}
+
+} // namespace
