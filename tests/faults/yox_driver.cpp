@@ -1,0 +1,215 @@
+// Runs the simulator's window hidden in the working directory and acts on it as a user would,
+// one command a line from standard input. After each action's handler has returned it answers
+// one line on standard output, in a single write, so that a test which reads the answer knows
+// the action's record was written before it, even if the process is killed right after.
+//
+// Commands:
+//   click <id>        a mouse click on the button with that id (2 is Exit)
+//   row <text>        a mouse click on that row of the state list
+//   walk <n> <seed>   n random actions among those the window offers, one answer each
+//   view              answers "view <text>", the log pane's text with \\, \n, \r and
+//                     unprintable bytes escaped
+// Answer: "<action> <flags> <selected row>", action being "launch", the button id or "row";
+// flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
+// The driver ends at the end of its input or once the window has been closed.
+#include "StaticAccess.h"
+#include "YOXDlg.h"
+#include "resource.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFlagIds[] = {IDC_ADD_LOCAL,     IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,
+                            IDC_CHANGE_REMOTE, IDC_SUCCEEDED,  IDC_FAILED,
+                            IDC_ERRED_DELETED, IDC_ENDED,      IDC_STATE_LIST,
+                            IDC_RESTART,       IDC_SHOW_LOG,   IDC_NEXT_TRANS,
+                            IDC_QUIT_VIEW};
+constexpr const char* kRows[] = {"Null",           "Adding Local",    "Adding Remote",
+                                 "Add Failed",     "Nominal",         "Changing Local",
+                                 "Changing Remote", "Deleting",       "Deleted"};
+
+void Say(std::string line) {
+    line += '\n';
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n <= 0)
+            std::_Exit(3); // nobody listens any more
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+class Driver {
+public:
+    Driver() : m_dlg(std::make_unique<CFlowSimDlg>()) {}
+
+    bool Launch() {
+        if (!m_dlg->CreateModeless(false))
+            return false;
+        Answer("launch");
+        return true;
+    }
+
+    bool Ended() const { return m_dlg->IsEnded(); }
+
+    bool Enabled(int id) const { return m_dlg->GetDlgItem(id)->GetWidget()->isEnabled(); }
+
+    void ClickButton(int id) {
+        CWnd* item = m_dlg->GetDlgItem(id);
+        auto* button = item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        Answer(std::to_string(id));
+    }
+
+    void ClickRow(const std::string& text) {
+        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        const QList<QListWidgetItem*> items =
+            list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+        if (items.size() == 1) {
+            list->scrollToItem(items.first());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(items.first()).center());
+        }
+        QCoreApplication::processEvents();
+        Answer("row");
+    }
+
+    // Events weigh most, as in a person's session; viewing is entered now and then and
+    // mostly stepped through.
+    void Walk(long steps, unsigned seed) {
+        std::mt19937 rng(seed);
+        for (long i = 0; i < steps && !Ended(); ++i) {
+            std::vector<int> choices;
+            for (int k = 0; k < 8; ++k)
+                if (Enabled(kFlagIds[k]))
+                    choices.insert(choices.end(), 4, kFlagIds[k]);
+            if (Enabled(IDC_STATE_LIST))
+                choices.push_back(IDC_STATE_LIST);
+            if (Enabled(IDC_SHOW_LOG))
+                choices.push_back(IDC_SHOW_LOG);
+            if (Enabled(IDC_NEXT_TRANS))
+                choices.insert(choices.end(), 3, IDC_NEXT_TRANS);
+            if (Enabled(IDC_QUIT_VIEW))
+                choices.push_back(IDC_QUIT_VIEW);
+            if (choices.empty())
+                return;
+            const int pick = choices[rng() % choices.size()];
+            if (pick != IDC_STATE_LIST) {
+                ClickButton(pick);
+                continue;
+            }
+            std::string row;
+            do
+                row = kRows[rng() % std::size(kRows)];
+            while (row == SelectedRow());
+            ClickRow(row);
+        }
+    }
+
+    void AnswerView() const {
+        std::string out = "view ";
+        for (unsigned char c : LogViewText(*m_dlg)) {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else if (c < 0x20 || c >= 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                out += hex;
+            } else
+                out += static_cast<char>(c);
+        }
+        Say(out);
+    }
+
+    void Close() { m_dlg.reset(); }
+
+private:
+    std::string SelectedRow() const {
+        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    }
+
+    void Answer(const std::string& action) const {
+        std::string flags;
+        for (int id : kFlagIds)
+            flags += Enabled(id) ? '1' : '0';
+        Say(action + ' ' + flags + ' ' + SelectedRow());
+    }
+
+    std::unique_ptr<CFlowSimDlg> m_dlg;
+};
+
+} // namespace
+
+int main() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string dir = "/tmp/yox-driver-runtime-" + std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir.c_str());
+    }
+    static CWinApp app("yox_driver");
+    if (!AfxWinInit())
+        return 2;
+    int result = 0;
+    {
+        Driver driver;
+        if (!driver.Launch())
+            return 2;
+        std::string line;
+        while (!driver.Ended() && std::getline(std::cin, line)) {
+            std::istringstream in(line);
+            std::string command;
+            in >> command;
+            if (command == "click") {
+                int id = 0;
+                in >> id;
+                driver.ClickButton(id);
+            } else if (command == "row") {
+                std::string text;
+                std::getline(in >> std::ws, text);
+                driver.ClickRow(text);
+            } else if (command == "walk") {
+                long steps = 0;
+                unsigned seed = 0;
+                in >> steps >> seed;
+                driver.Walk(steps, seed);
+            } else if (command == "view") {
+                driver.AnswerView();
+            } else {
+                Say("error unknown command: " + line);
+                result = 1;
+            }
+        }
+        driver.Close();
+    }
+    AfxWinTerm();
+    return result;
+}

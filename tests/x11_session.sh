@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# A whole session on a real X server with a window manager: the program started with
+# arguments it must ignore, a screenshot, keys through the X server, and the close box.
+# Usage: x11_session.sh YOX-BINARY SCREENSHOT-PATH   (run under xvfb-run)
+set -euo pipefail
+yox=$1
+shot=$2
+for tool in xdotool wmctrl import openbox; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Toolkit options on the command line must change nothing: still a window on this server.
+"$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
+yox_pid=$!
+pids+=("$yox_pid")
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1)
+xdotool windowactivate --sync "$wid"
+sleep 0.5
+import -frame -window "$wid" "$shot"
+
+xdotool key --clearmodifiers Tab Return # Tab to Add DSA Local, Enter presses it
+xdotool key --clearmodifiers alt+s      # Show Log
+sleep 0.2
+xdotool key --clearmodifiers alt+q      # Quit the replay
+sleep 0.2
+wmctrl -c YOX # the close box, as the window manager sends it
+
+status=0
+timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
+wait "$yox_pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat stderr.txt; exit 1; }
+
+expected=$(printf 'Former State: \r\nEvent: Simulation launched\r\nNew State: Null\r\n\r\nFormer State: Null\r\nEvent: Add DSA Local\r\nNew State: Adding Local\r\n\r\n')
+actual=$(cat YOXLog.txt)
+if [ "$actual" != "$expected" ]; then
+  echo "unexpected log:"; od -c YOXLog.txt | head -20; exit 1
+fi
+echo "session ok; screenshot in $shot"
