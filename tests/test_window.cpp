@@ -258,6 +258,9 @@ TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
 }
 
 TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
+    // The application is named after the executable, and so is its help file.
+    EXPECT_STREQ(AfxGetApp()->m_pszAppName, "test_window");
+    EXPECT_TRUE(std::string(AfxGetApp()->m_pszHelpFilePath).ends_with("/test_window.HLP"));
     for (int id : {IDCANCEL, IDC_STATE_LIST}) {
         Control(id)->setFocus();
         WithModal([&] { Key(Qt::Key_F1); },
