@@ -353,11 +353,12 @@ bool DialogWidget::HandleKey(QKeyEvent* event) {
     if (arrow && noCtrlAlt && !TakesCharacters(focus))
         return MoveFocus(key == Qt::Key_Right || key == Qt::Key_Down, true);
 
-    const QString text = event->text();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const QChar letter = QChar(key);
-        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)))
-            return Mnemonic(letter) || true;
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
+            Mnemonic(letter);
+            return true; // Alt+letter belongs to the dialog, matched or not
+        }
         if (noCtrlAlt && !TakesCharacters(focus))
             return Mnemonic(letter);
     }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +37,7 @@ DialogUnits AfxDialogUnits();
 
 // Icons from the resource set, built once and kept for the whole run.
 HICON AfxLoadIconResource(UINT id);
+QImage AfxIconImage(const IconImage& image);
 QPixmap AfxIconPixmap(HICON hIcon);
 
 // Converts the program's 8-bit text for display, and back.

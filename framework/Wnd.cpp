@@ -496,6 +496,21 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     return TRUE;
 }
 
+QImage AfxIconImage(const IconImage& image) {
+    QImage pixels(image.width, image.height, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height; ++y) {
+        const char* row = image.rows[y];
+        for (int x = 0; x < image.width; ++x) {
+            const char c = row[x];
+            const int index = (c >= '0' && c <= '9')   ? c - '0'
+                              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                       : -1;
+            pixels.setPixel(x, y, index < 0 ? 0u : 0xFF000000u | g_palette16[index]);
+        }
+    }
+    return pixels;
+}
+
 HICON AfxLoadIconResource(UINT id) {
     static std::vector<std::pair<UINT, std::unique_ptr<CIconData>>> cache; // never freed
     for (auto& [cachedId, data] : cache)
@@ -506,18 +521,7 @@ HICON AfxLoadIconResource(UINT id) {
         return nullptr;
     auto data = std::make_unique<CIconData>();
     for (const IconImage& image : group->images) {
-        QImage pixels(image.width, image.height, QImage::Format_ARGB32);
-        for (int y = 0; y < image.height; ++y) {
-            const char* row = image.rows[y];
-            for (int x = 0; x < image.width; ++x) {
-                const char c = row[x];
-                const int index = (c >= '0' && c <= '9')   ? c - '0'
-                                  : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                           : -1;
-                pixels.setPixel(x, y, index < 0 ? 0u : 0xFF000000u | g_palette16[index]);
-            }
-        }
-        const QPixmap pixmap = QPixmap::fromImage(pixels);
+        const QPixmap pixmap = QPixmap::fromImage(AfxIconImage(image));
         data->icon.addPixmap(pixmap);
         if (image.width > data->big.width())
             data->big = pixmap;

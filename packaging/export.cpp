@@ -1,9 +1,7 @@
 // Writes what the desktop needs from the program's resources: the icon pictures as PNG files
 // and a desktop entry drawn from the version block.
 #include "Resources.h"
-
-#include <QColor>
-#include <QImage>
+#include "Widgets.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,17 +16,7 @@ const char* VersionValue(const VersionInfo& v, const char* key) {
 }
 
 bool WriteIcon(const IconImage& image, const std::string& path) {
-    QImage pixels(image.width, image.height, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const char c = image.rows[y][x];
-            const int index = (c >= '0' && c <= '9')   ? c - '0'
-                              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                       : -1;
-            pixels.setPixel(x, y, index < 0 ? 0u : 0xFF000000u | g_palette16[index]);
-        }
-    }
-    return pixels.save(QString::fromStdString(path), "PNG");
+    return AfxIconImage(image).save(QString::fromStdString(path), "PNG");
 }
 } // namespace
 
