@@ -41,17 +41,26 @@ protected:
     void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect,
                    const std::function<void(QWidget*)>& close) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        QTimer poll; // the window may open at once or after queued work: look until it does
+        poll.setInterval(5);
+        int looks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != m_dlg->GetWidget()) {
-                seen = true;
-                inspect(modal);
-                close(modal);
-                if (modal->isVisible()) // never leave a test hanging in a modal loop
-                    modal->hide();
+            if (!modal || modal == m_dlg->GetWidget()) {
+                if (++looks > 400)
+                    poll.stop();
+                return;
             }
+            poll.stop();
+            seen = true;
+            inspect(modal);
+            close(modal);
+            if (modal->isVisible()) // never leave a test hanging in a modal loop
+                modal->hide();
         });
+        poll.start();
         open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }));
         EXPECT_TRUE(seen) << "no modal window opened";
     }
 };
@@ -213,7 +222,22 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     QTest::mouseClick(m_dlg->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
-    menu->menu()->hide();
+
+    // Choosing the entry reaches the window as its system command and opens the About box.
+    WithModal([&] { actions.last()->trigger(); },
+              [](QWidget* about) { EXPECT_EQ(about->windowTitle().toStdString(), "About YOX"); },
+              [](QWidget* about) { about->close(); });
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(Window, OpensCentredOnTheWorkArea) {
+    const QRect area = m_dlg->GetWidget()->screen()->availableGeometry();
+    const QRect frame = m_dlg->GetWidget()->frameGeometry();
+    // Centred where it fits; a window larger than the work area keeps to its left or top edge.
+    const int x = std::max(area.left(), area.center().x() - frame.width() / 2);
+    const int y = std::max(area.top(), area.center().y() - frame.height() / 2);
+    EXPECT_LE(std::abs(frame.x() - x), 4);
+    EXPECT_LE(std::abs(frame.y() - y), 4);
 }
 
 TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
