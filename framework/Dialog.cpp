@@ -33,12 +33,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 public:
+    // Where the window is centred: over its owner, or on the work area.
+    void SetCentring(QWidget* owner) {
+        m_centreOver = owner;
+        m_centrePending = true;
+    }
+    void Centre();
+
     // Maximizing grows a window that has no sizing border; its controls stay where they are.
     void Maximize();
 
 private:
+    QPointer<QWidget> m_centreOver;
+    bool m_centrePending = false;
     bool m_fixedSize = false;
     QSize m_clientSize;
     bool HandleKey(QKeyEvent* event);
@@ -129,8 +139,10 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
             break;
         }
         w->setObjectName(QStringLiteral("control%1_%2").arg(m_controls.size()).arg(c.id));
-        w->setGeometry(du.ToPixelsX(c.x), du.ToPixelsY(c.y), du.ToPixelsX(c.cx),
-                       du.ToPixelsY(c.cy));
+        QSize size(du.ToPixelsX(c.cx), du.ToPixelsY(c.cy));
+        if (c.kind == ControlKind::StaticIcon) // an icon control takes its icon's size
+            size = QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+        w->setGeometry(QRect(QPoint(du.ToPixelsX(c.x), du.ToPixelsY(c.y)), size));
         w->setEnabled(!(c.style & WS_DISABLED));
         w->installEventFilter(this);
         m_controls.push_back({&c, w});
@@ -174,6 +186,8 @@ void DialogWidget::NameForAccessibility(const ControlInfo& c) {
                 s.x < t.x + t.cx && s.x + s.cx > t.x)
                 name = WithoutPrefixes(s.text);
         }
+    } else if (t.kind == ControlKind::StaticIcon) {
+        name = QStringLiteral("Program icon");
     } else if (t.kind == ControlKind::StaticText && (t.text == nullptr || *t.text == '\0')) {
         // A pane that shows changing text: its text is what a reader must hear; the label
         // nearest above says what it is.
@@ -225,6 +239,37 @@ void DialogWidget::Maximize() {
     showMaximized();
 }
 
+// Centre over the owner, or on the screen's work area when there is none; a window larger than
+// the work area goes to its left and top edges. Done again once the window manager has put its
+// frame around the window, since only then is the frame's size known.
+void DialogWidget::Centre() {
+    QRect area;
+    if (m_centreOver)
+        area = m_centreOver->frameGeometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (!area.isValid())
+        return;
+    QSize frame = frameGeometry().size();
+    if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
+        frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (!m_centreOver) {
+        topLeft.setX(std::max(topLeft.x(), area.left()));
+        topLeft.setY(std::max(topLeft.y(), area.top()));
+    }
+    move(topLeft);
+}
+
+bool DialogWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_centrePending) {
+        m_centrePending = false;
+        if (frameGeometry().size() != size()) // a frame has come: centre the whole window
+            Centre();
+    }
+    return QWidget::event(event);
+}
+
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -247,7 +292,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int DialogWidget::FocusedIndex() const {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = focusWidget();
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (m_controls[i].widget == focus)
             return static_cast<int>(i);
@@ -317,7 +362,7 @@ bool DialogWidget::HandleKey(QKeyEvent* event) {
         event->modifiers() &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget(); // this window's, shown or not
     const bool noCtrlAlt = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 
     if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
@@ -334,9 +379,10 @@ bool DialogWidget::HandleKey(QKeyEvent* event) {
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && noCtrlAlt) {
         // No default push button: Enter presses the focused button, and anywhere else is OK.
-        if (auto* button = dynamic_cast<QPushButton*>(focus); button && button->isEnabled())
-            button->click();
-        else
+        if (auto* button = dynamic_cast<QPushButton*>(focus)) {
+            if (button->isEnabled())
+                button->click();
+        } else
             m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return true;
     }
@@ -408,25 +454,8 @@ bool CDialog::CreateFromTemplate() {
     m_ended = false;
     m_result = 0;
 
-    // Centre over the owner, or on the screen's work area when there is none; a window larger
-    // than the work area goes to its left and top edges.
-    QRect area;
-    QSize frameExtra(0, 0); // what the window manager adds around the client area
-    if (owner && owner->GetWidget()) {
-        area = owner->GetWidget()->frameGeometry();
-        frameExtra = area.size() - owner->GetWidget()->size();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
-    }
-    if (area.isValid()) {
-        const QSize frame = widget->size() + frameExtra;
-        QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-        if (!owner) {
-            topLeft.setX(std::max(topLeft.x(), area.left()));
-            topLeft.setY(std::max(topLeft.y(), area.top()));
-        }
-        widget->move(topLeft);
-    }
+    widget->SetCentring(owner ? owner->GetWidget() : nullptr);
+    widget->Centre();
 
     if (OnInitDialog()) {
         for (const ControlInfo& c : widget->Controls()) {

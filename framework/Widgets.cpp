@@ -77,12 +77,23 @@ ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwn
     // The layer handles mnemonics itself (bare letters as well as Alt); Qt's own would fire
     // twice.
     setShortcut(QKeySequence());
+    // Qt would make any button the default one on its own; only the template says which is.
     setAutoDefault(false);
-    setDefault(false);
+    setDefault((t.style & 0xF) == BS_DEFPUSHBUTTON);
     setFocusPolicy(Qt::StrongFocus);
     const int id = t.id;
     connect(this, &QPushButton::clicked, this,
             [this, owner, id] { owner->Notify(id, BN_CLICKED, this); });
+}
+
+// A control that disables itself keeps the focus, as dialogs do: moving it on would put the
+// next Enter or Space on a button the user never chose.
+bool ButtonWidget::focusNextPrevChild(bool next) {
+    return isEnabled() ? QPushButton::focusNextPrevChild(next) : true;
+}
+
+bool ListBoxWidget::focusNextPrevChild(bool next) {
+    return isEnabled() ? QListWidget::focusNextPrevChild(next) : true;
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*) {
@@ -285,6 +296,10 @@ void ListBoxWidget::NotifyIfChanged(int before) {
 }
 
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept(); // only the left button selects
+        return;
+    }
     const bool onItem = indexAt(event->position().toPoint()).isValid();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     // A single-selection list never loses its selection to a Ctrl+click.
@@ -292,7 +307,7 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     event->setModifiers(modifiers);
     // A click on the row that is already selected is reported too.
-    if (onItem && event->button() == Qt::LeftButton && m_owner)
+    if (onItem && m_owner)
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
 }
 

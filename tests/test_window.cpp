@@ -156,6 +156,71 @@ TEST_F(Window, SpaceAndEnterPressTheFocusedButton) {
     EXPECT_FALSE(m_dlg->IsEnded());
 }
 
+// A control that its own action disables keeps the focus; the next key must not land on a
+// button the user never chose.
+TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
+    struct Case {
+        const char* name;
+        std::function<void()> first;
+        Qt::Key second;
+        std::string log; // after both keys
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Enter on Add DSA Local, then Enter",
+         [this] {
+             Key(Qt::Key_Tab);
+             Key(Qt::Key_Return);
+         },
+         Qt::Key_Return, kLaunch + Record("Null", "Add DSA Local", "Adding Local"), false},
+        {"Space on Show Log, then Space",
+         [this] {
+             Control(IDC_SHOW_LOG)->setFocus();
+             Key(Qt::Key_Space);
+         },
+         Qt::Key_Space, kLaunch, false},
+        {"Alt+S on the list, then Enter",
+         [this] {
+             ClickRow("Nominal");
+             Key(Qt::Key_S, Qt::AltModifier);
+         },
+         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            std::filesystem::remove("YOXLog.txt");
+            SetUp();
+        }
+        first = false;
+        c.first();
+        QWidget* focused = Focus();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FALSE(focused->isEnabled());
+        Key(c.second);
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        if (!c.ended) {
+            EXPECT_EQ(Focus(), focused);
+        }
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    }
+}
+
+TEST_F(Window, OnlyTheLeftButtonSelectsARow) {
+    QListWidget* list = List();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        const QRect row = list->visualItemRect(list->findItems("Deleting", Qt::MatchExactly)[0]);
+        QTest::mouseClick(list->viewport(), button, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), button, Qt::NoModifier, row.center());
+        EXPECT_EQ(SelectedRow(), "Null");
+    }
+    EXPECT_EQ(LogFile(), kLaunch);
+    ClickRow("Deleting");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Deleting"));
+}
+
 TEST_F(Window, EnterOnTheListEndsWithOkAndTheLogIsComplete) {
     Click(IDC_ADD_LOCAL);
     ClickRow("Deleting");
