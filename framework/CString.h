@@ -3,6 +3,7 @@
 
 #include "AfxTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,17 @@ public:
     CString() = default;
     CString(const char* text) : m_text(text ? text : "") {}
     CString(std::string_view text) : m_text(text) {}
+    CString(const CString& other) : m_text(other.m_text) {}
+    CString& operator=(const CString& other) {
+        m_text = other.m_text;
+        Touch();
+        return *this;
+    }
 
-    void Empty() { m_text.clear(); }
+    void Empty() {
+        m_text.clear();
+        Touch();
+    }
     bool IsEmpty() const { return m_text.empty(); }
     int GetLength() const { return static_cast<int>(m_text.size()); }
     const char* GetString() const { return m_text.c_str(); }
@@ -21,14 +31,17 @@ public:
 
     CString& operator=(const char* text) {
         m_text = text ? text : "";
+        Touch();
         return *this;
     }
     CString& operator+=(std::string_view text) {
         m_text += text;
+        Touch();
         return *this;
     }
     CString& operator+=(char c) {
         m_text += c;
+        Touch();
         return *this;
     }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
@@ -37,6 +50,13 @@ public:
     // Loads a string resource; an unknown identifier gives an empty string.
     BOOL LoadString(UINT nID);
 
+    // Changes with every change of this string's content, and no two strings share one: lets
+    // the controls tell in constant time that a value pushed again is the one they show.
+    std::uint64_t Stamp() const { return m_stamp; }
+
 private:
+    void Touch() { m_stamp = ++s_lastStamp; }
+    static inline std::uint64_t s_lastStamp = 0;
     std::string m_text;
+    std::uint64_t m_stamp = ++s_lastStamp;
 };

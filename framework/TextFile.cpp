@@ -148,7 +148,8 @@ void CTextOutStream::flush() {
 }
 
 // Writes the whole buffer, looping only on short writes. On error the buffer is discarded and
-// the failure flag set, so later output is dropped until the stream is closed.
+// the failure flag set, so later output is dropped until the stream is closed; whatever part of
+// the buffer did reach the file is taken back, so that the file never ends in half a record.
 bool CTextOutStream::WriteOut() {
     const char* p = m_buffer.data();
     std::size_t left = m_buffer.size();
@@ -159,7 +160,9 @@ bool CTextOutStream::WriteOut() {
             continue;
         if (n <= 0) {
             // A zero-byte write would make no progress; treat it as an I/O error.
-            ReportErrno(m_name, "write", n < 0 ? errno : EIO);
+            const int err = n < 0 ? errno : EIO;
+            TakeBack(m_buffer.size() - left);
+            ReportErrno(m_name, "write", err);
             m_fail = true;
             ok = false;
             break;
@@ -169,6 +172,22 @@ bool CTextOutStream::WriteOut() {
     }
     m_buffer.clear();
     return ok;
+}
+
+// Removes the last `written` bytes of the file, which this stream has just appended: with
+// O_APPEND its offset stands right after them. Only while they are still the end of a regular
+// file, so that nothing another writer appended since is cut.
+void CTextOutStream::TakeBack(std::size_t written) {
+    if (written == 0)
+        return;
+    struct stat st;
+    const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(written) || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != end)
+        return;
+    if (::ftruncate(m_fd, end - static_cast<off_t>(written)) != 0) {
+        // The part stays; the failed write is said all the same.
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

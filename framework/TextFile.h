@@ -33,11 +33,12 @@ public:
     void close();
     CTextOutStream& operator<<(std::string_view text); // buffers; each LF stored as CR LF
     CTextOutStream& operator<<(const char* text);
-    void flush(); // writes out everything buffered now
+    void flush(); // writes out everything buffered now, or (on failure) none of it
     bool fail() const { return m_fail; }
 
 private:
     bool WriteOut();
+    void TakeBack(std::size_t written);
 
     int m_fd = -1;
     bool m_fail = false;

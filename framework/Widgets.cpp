@@ -119,10 +119,19 @@ StaticWidget::StaticWidget(const ControlTemplate& t, QWidget* parent)
 }
 
 void StaticWidget::SetText(std::string_view text) {
+    m_source = nullptr;
     if (text == m_text)
         return; // same text: spare the repaint
     m_text = text;
     update();
+}
+
+void StaticWidget::SetTextFrom(const CString& text) {
+    if (m_source == &text && m_sourceStamp == text.Stamp())
+        return;
+    SetText(std::string_view(text));
+    m_source = &text;
+    m_sourceStamp = text.Stamp();
 }
 
 void StaticWidget::SetIconPixmap(const QPixmap& pixmap) {
@@ -274,7 +283,26 @@ int ListBoxWidget::InsertSorted(const QString& text) {
         }
     }
     insertItem(row, text);
+    m_source = nullptr; // rows have moved
     return row;
+}
+
+int ListBoxWidget::SelectByPrefix(const CString& text) {
+    if (m_source == &text && m_sourceStamp == text.Stamp() && m_sourceRow == SelectedRow() &&
+        m_sourceRow == currentRow())
+        return m_sourceRow;
+    m_source = nullptr;
+    const QString prefix = AfxToDisplay(text);
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+            SelectRow(row);
+            m_source = &text;
+            m_sourceStamp = text.Stamp();
+            m_sourceRow = row;
+            return row;
+        }
+    }
+    return LB_ERR;
 }
 
 int ListBoxWidget::SelectedRow() const {

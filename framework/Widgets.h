@@ -72,6 +72,8 @@ class StaticWidget : public QFrame {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     void SetText(std::string_view text);
+    // Shows a string of the program's; the same string unchanged since is not looked at again.
+    void SetTextFrom(const CString& text);
     const std::string& Text() const { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);
@@ -81,6 +83,8 @@ protected:
 
 private:
     std::string m_text;
+    const CString* m_source = nullptr; // the string last shown, while unchanged
+    std::uint64_t m_sourceStamp = 0;
     bool m_noPrefix;
     QPixmap m_icon;
 };
@@ -106,6 +110,8 @@ public:
     int InsertSorted(const QString& text);
     int SelectedRow() const;
     void SelectRow(int row); // by the program: no notification
+    // LB_SELECTSTRING from the top; a string selected before and unchanged since costs nothing.
+    int SelectByPrefix(const CString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,6 +121,9 @@ protected:
 
 private:
     void NotifyIfChanged(int before);
+    const CString* m_source = nullptr; // the string last selected by, while unchanged
+    std::uint64_t m_sourceStamp = 0;
+    int m_sourceRow = -1;
     ControlOwner* m_owner;
     int m_id;
     bool m_sorted;

@@ -457,7 +457,7 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
         else
             value.Empty();
     } else {
-        SelectStringIn(list, -1, value);
+        list->SelectByPrefix(value);
     }
 }
 
@@ -467,6 +467,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
         return;
     if (pDX->m_bSaveAndValidate)
         item->GetWindowText(value);
+    else if (auto* pane = dynamic_cast<StaticWidget*>(item->GetWidget()))
+        pane->SetTextFrom(value);
     else
         item->SetWindowText(value);
 }
