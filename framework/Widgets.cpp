@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 WidgetGuard::~WidgetGuard() {
     if (m_wnd) {
@@ -314,8 +315,20 @@ void ListBoxWidget::SelectRow(int row) {
     // Selecting the row that is already selected changes nothing; pushes repeat it often.
     if (row != currentRow() || row != SelectedRow())
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    // A hidden list has nothing on screen to scroll; it brings the row into view when shown.
+    if (!isVisible()) {
+        m_scrollOnShow = true;
+        return;
+    }
     if (QListWidgetItem* it = item(row))
         scrollToItem(it);
+}
+
+void ListBoxWidget::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    if (std::exchange(m_scrollOnShow, false))
+        if (QListWidgetItem* it = currentItem())
+            scrollToItem(it);
 }
 
 void ListBoxWidget::NotifyIfChanged(int before) {

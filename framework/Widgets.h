@@ -117,10 +117,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void NotifyIfChanged(int before);
+    bool m_scrollOnShow = false;
     const CString* m_source = nullptr; // the string last selected by, while unchanged
     std::uint64_t m_sourceStamp = 0;
     int m_sourceRow = -1;
