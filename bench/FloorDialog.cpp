@@ -1,0 +1,171 @@
+#include "FloorDialog.h"
+
+#include "Resources.h"
+#include "resource.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// The nine states, indexes into the enable table; the list sorts its own copy of the names.
+constexpr const char* kStateNames[] = {"Null",    "Adding Local",   "Adding Remote",   "Add Failed",
+                                       "Nominal", "Changing Local", "Changing Remote", "Deleting",
+                                       "Deleted"};
+enum State {
+    Null,
+    AddingLocal,
+    AddingRemote,
+    AddFailed,
+    Nominal,
+    ChangingLocal,
+    ChangingRemote,
+    Deleting,
+    Deleted
+};
+// clang-format off
+constexpr bool kEnable[9][8] = {
+    {1, 1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 0},
+    {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 1, 0}, {0, 0, 1, 1, 1, 1, 1, 0},
+    {0, 0, 0, 1, 1, 1, 1, 0}, {0, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 0, 0, 1, 0, 0, 1},
+};
+// clang-format on
+constexpr const char* kEventNames[] = {"Add DSA Local",     "Add DSA Remote", "Change DSC Local",
+                                       "Change DSC Remote", "Succeeded",      "Failed",
+                                       "Error/Delete",      "Ended"};
+
+int NextState(int state, int event) {
+    switch (event) {
+    case 0:
+        return AddingLocal;
+    case 1:
+        return AddingRemote;
+    case 2:
+        return ChangingLocal;
+    case 3:
+        return state == AddingRemote ? AddingRemote : ChangingRemote;
+    case 4:
+        return state == Deleting || state == Deleted ? Deleted : Nominal;
+    case 5:
+        return state == AddingLocal || state == AddingRemote ? AddFailed : Nominal;
+    case 6:
+        return state == Deleting ? Deleted : Deleting;
+    default:
+        return Null;
+    }
+}
+
+int Px(int du, double factor, double scale) {
+    const double r = du * factor * scale;
+    return static_cast<int>(r < 0 ? std::ceil(r - 0.5) : std::floor(r + 0.5));
+}
+} // namespace
+
+FloorDialog::FloorDialog(Content content, const char* logName) {
+    const DialogTemplate* t = nullptr;
+    for (const DialogTemplate& d : AfxGetResourceSet().dialogs)
+        if (d.id == IDD_MAIN_DIALOG)
+            t = &d;
+    double scale = 1.0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        scale = screen->logicalDotsPerInchX() / 96.0;
+    const auto x = [scale](int du) { return Px(du, 1.5, scale); };
+    const auto y = [scale](int du) { return Px(du, 1.625, scale); };
+
+    setWindowTitle(QString::fromLatin1(t->caption));
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(t->font.pointSize);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    setFont(font);
+    resize(x(t->cx), y(t->cy));
+    setMinimumSize(size());
+    if (content == Content::Empty)
+        return;
+
+    for (const ControlTemplate& c : t->controls) {
+        const QString text = QString::fromLatin1(c.text ? c.text : "");
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::PushButton: {
+            auto* b = new QPushButton(text, this);
+            b->setAutoDefault(false);
+            if (c.id >= IDC_ADD_LOCAL && c.id <= IDC_ENDED) {
+                const int index = c.id - IDC_ADD_LOCAL;
+                m_events[static_cast<size_t>(index)] = b;
+                connect(b, &QPushButton::clicked, this, [this, index] { Fire(index); });
+            } else if (c.id == IDCANCEL) {
+                connect(b, &QPushButton::clicked, this, &QDialog::reject);
+            }
+            w = b;
+            break;
+        }
+        case ControlKind::StaticText:
+        case ControlKind::StaticIcon: {
+            auto* l = new QLabel(text, this);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            l->setWordWrap(true);
+            if (c.style & SS_SUNKEN)
+                l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            if (c.id == IDC_LOG_VIEW)
+                m_logView = l;
+            w = l;
+            break;
+        }
+        case ControlKind::GroupBox:
+            w = new QGroupBox(text, this);
+            break;
+        case ControlKind::ListBox: {
+            m_list = new QListWidget(this);
+            for (const char* name : kStateNames)
+                m_list->addItem(QString::fromLatin1(name));
+            m_list->sortItems();
+            w = m_list;
+            break;
+        }
+        }
+        w->setGeometry(x(c.x), y(c.y), x(c.cx), y(c.cy));
+        if (c.kind == ControlKind::GroupBox)
+            w->lower();
+        if (c.id == IDC_NEXT_TRANS || c.id == IDC_QUIT_VIEW)
+            w->setEnabled(false);
+    }
+    m_fd = ::open(logName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    Enter(Null, "Simulation launched");
+}
+
+FloorDialog::~FloorDialog() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void FloorDialog::Fire(int index) {
+    m_logView->setText(QString());
+    Enter(NextState(m_state, index), kEventNames[index]);
+}
+
+void FloorDialog::Enter(int state, const char* event) {
+    m_record.assign("Former State: ");
+    m_record += kStateNames[m_state];
+    m_record += "\r\nEvent: ";
+    m_record += event;
+    m_record += "\r\nNew State: ";
+    m_record += kStateNames[state];
+    m_record += "\r\n\r\n";
+    if (m_fd >= 0 && ::write(m_fd, m_record.data(), m_record.size()) < 0) {
+        // A floor has nobody to tell.
+    }
+    m_state = state;
+    for (size_t i = 0; i < m_events.size(); ++i)
+        m_events[i]->setEnabled(kEnable[state][i]);
+    const QList<QListWidgetItem*> rows =
+        m_list->findItems(QString::fromLatin1(kStateNames[state]), Qt::MatchExactly);
+    if (!rows.isEmpty())
+        m_list->setCurrentItem(rows.first());
+}

@@ -1,0 +1,186 @@
+// One event, end to end on a shown window (the click, the handler, the entry operation, the
+// record written, the widgets updated and the frame painted), and the core alone on a window
+// that is not shown (handler, entry operation, record, widget state); each for the simulator
+// and for the plain Qt floor, in one process so that both see the same session.
+//
+// Runs in a directory of its own, since the log's name is relative. Offscreen unless
+// QT_QPA_PLATFORM or DISPLAY says otherwise.
+#include "App.h"
+#include "FloorDialog.h"
+#include "PaintWatch.h"
+#include "YOXDlg.h"
+#include "resource.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+// A walk round the flow back to Null, as event button indexes (0 is button 1000)...
+constexpr int kWalk[] = {0, 4, 2, 4, 6, 4, 7};
+// ...and as the simulator's handlers for the same buttons.
+constexpr void (CFlowSimDlg::*kWalkHandlers[])() = {
+    &CFlowSimDlg::OnAddDsaLocal, &CFlowSimDlg::OnSucceeded,    &CFlowSimDlg::OnChangeDscLocal,
+    &CFlowSimDlg::OnSucceeded,   &CFlowSimDlg::OnErredDeleted, &CFlowSimDlg::OnSucceeded,
+    &CFlowSimDlg::OnEnded};
+constexpr size_t kWalkLength = std::size(kWalk);
+
+// Counts how often the list's rows are painted in a window. A click repaints the button at
+// once, but the list's new selection only through the deferred update: a count per click
+// proves that the timed loop waits for the frame the transition asked for.
+class ListPaintCounter : public QObject {
+public:
+    explicit ListPaintCounter(QWidget* window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            watched->objectName() == QLatin1String("qt_scrollarea_viewport") &&
+            static_cast<QWidget*>(watched)->window() == m_window)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+std::uintmax_t FileSize(const char* name) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    return error ? 0 : size;
+}
+
+// Clicks the walk once outside the timing and checks that every click wrote a record and
+// painted; a run that does neither would time nothing worth having.
+bool Validate(benchmark::State& state, QWidget* window, const char* log,
+              const std::function<QPushButton*(int)>& button) {
+    ListPaintCounter counter(window);
+    const std::uintmax_t before = FileSize(log);
+    for (int index : kWalk) {
+        QTest::mouseClick(button(index), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    if (FileSize(log) <= before + kWalkLength * 40) {
+        state.SkipWithError("a click wrote no record");
+        return false;
+    }
+    if (counter.count < static_cast<int>(kWalkLength)) {
+        state.SkipWithError("a transition's frame was not painted");
+        return false;
+    }
+    return true;
+}
+
+void ClickAndPaint(benchmark::State& state, QWidget* window, const char* log,
+                   const std::function<QPushButton*(int)>& button) {
+    if (!QTest::qWaitForWindowExposed(window)) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (!Validate(state, window, log, button))
+        return;
+    size_t step = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(button(kWalk[step]), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the repaint the click asked for, and its flush
+        step = (step + 1) % kWalkLength;
+    }
+    // Ends in Null whatever the iteration count, for the next run's first click.
+    for (; step != 0; step = (step + 1) % kWalkLength)
+        QTest::mouseClick(button(kWalk[step]), Qt::LeftButton);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EventShown_Yox(benchmark::State& state) {
+    CFlowSimDlg dlg;
+    dlg.CreateModeless(true);
+    ClickAndPaint(state, dlg.GetWidget(), "YOXLog.txt", [&dlg](int index) {
+        return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetWidget());
+    });
+}
+
+void BM_EventShown_Floor(benchmark::State& state) {
+    FloorDialog dlg(FloorDialog::Content::Full);
+    dlg.show();
+    ClickAndPaint(state, &dlg, "FloorLog.txt",
+                  [&dlg](int index) { return dlg.EventButton(index); });
+}
+
+void BM_EventCore_Yox(benchmark::State& state) {
+    CFlowSimDlg dlg;
+    dlg.CreateModeless(false);
+    size_t step = 0;
+    for (auto _ : state) {
+        (dlg.*kWalkHandlers[step])();
+        step = (step + 1) % kWalkLength;
+    }
+    QCoreApplication::processEvents();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EventCore_Floor(benchmark::State& state) {
+    FloorDialog dlg(FloorDialog::Content::Full);
+    size_t step = 0;
+    for (auto _ : state) {
+        dlg.Fire(kWalk[step]);
+        step = (step + 1) % kWalkLength;
+    }
+    QCoreApplication::processEvents();
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Below every floor: the one write(2) of one record that each transition costs at least.
+void BM_RecordWrite(benchmark::State& state) {
+    const int fd = ::open("WriteLog.txt", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const std::string record =
+        "Former State: Nominal\r\nEvent: Error/Delete\r\nNew State: Deleting\r\n\r\n";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
+    ::close(fd);
+}
+
+BENCHMARK(BM_EventShown_Yox);
+BENCHMARK(BM_EventShown_Floor);
+BENCHMARK(BM_EventCore_Yox);
+BENCHMARK(BM_EventCore_Floor);
+BENCHMARK(BM_RecordWrite);
+} // namespace
+
+int main(int argc, char** argv) {
+    EnsureRuntimeDir();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+
+    std::string dir = (std::filesystem::temp_directory_path() / "yox-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data()))
+        return 1;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+
+    static CWinApp app("YOX");
+    int result = 1;
+    if (AfxWinInit()) {
+        benchmark::RunSpecifiedBenchmarks();
+        result = 0;
+    }
+    benchmark::Shutdown();
+    AfxWinTerm();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    return result;
+}
