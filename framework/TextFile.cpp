@@ -335,9 +335,15 @@ void CTextInStream::getline(char* buffer, int count) {
         }
         // Copy a run of ordinary characters.
         const std::size_t stop = std::min(m_len, m_pos + (limit - n));
-        std::size_t end = m_pos + 1;
-        while (end < stop && data[end] != '\n' && data[end] != '\r' && data[end] != kEndOfText)
-            ++end;
+        // memchr scans many bytes a step; each hit only narrows the run.
+        std::size_t end = stop;
+        for (const char special : {'\n', '\r', kEndOfText}) {
+            if (m_pos + 1 >= end)
+                break;
+            if (const void* hit = std::memchr(data + m_pos + 1, special, end - m_pos - 1))
+                end = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        }
+        end = std::max(end, m_pos + 1);
         std::memcpy(buffer + n, data + m_pos, end - m_pos);
         n += end - m_pos;
         m_pos = end;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +89,12 @@ struct WriteCase {
     std::optional<std::string> existing;
     std::string kept; // what is left of the existing content
 };
+
+// Parameters print as their names: gtest would otherwise print their raw bytes, padding and
+// all, which memory checkers rightly call a read of uninitialised memory.
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriterModeTest : public TextFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -189,6 +197,34 @@ TEST_F(TextFileTest, WriteErrorIsReportedOnceAndDropsLaterOutput) {
     EXPECT_EQ(m_diag, std::vector<std::string>{enospc});
 }
 
+// A file system that takes part of a write and refuses the rest (a disk that fills up; here a
+// file size limit, which binds root too): none of the buffer stays in the file.
+TEST_F(TextFileTest, WriteThatFailsPartWayLeavesNothingOfIt) {
+    WriteFile("log", "old\r\n");
+    CTextOutStream out;
+    out.open("log", TextOpenMode::Append);
+    out << std::string(100, 'x') << "\n";
+
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN); // refused writes then fail with EFBIG
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 50;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    out.flush();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_TRUE(out.fail());
+    EXPECT_EQ(ReadFile("log"), "old\r\n");
+    EXPECT_EQ(m_diag, std::vector<std::string>{Diag("log", "write", std::strerror(EFBIG))});
+    out.close();
+    out.open("log", TextOpenMode::Append);
+    out << "new\n";
+    out.close();
+    EXPECT_EQ(ReadFile("log"), "old\r\nnew\r\n");
+}
+
 // --- failing opens ---------------------------------------------------------------------------
 
 enum class Opener { Append, Truncate, Reader };
@@ -202,6 +238,10 @@ struct OpenFailureCase {
     const char* reason;
     const char* deniedPath; // must be unwritable for the case to mean anything
 };
+
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenFailureTest : public TextFileTest,
                         public ::testing::WithParamInterface<OpenFailureCase> {};
@@ -282,6 +322,10 @@ struct StateCase {
     const char* content = "a"; // of "log" at the end
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StateTest : public TextFileTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(StateTest, FlagsFollowOpenAndClose) {
@@ -358,6 +402,10 @@ struct ReadCase {
 };
 
 const Line kEnd{"", true, true};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReaderTest : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
 

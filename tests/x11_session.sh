@@ -28,7 +28,10 @@ for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1)
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+if [ -z "$wid" ]; then
+  echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
+fi
 xdotool windowactivate --sync "$wid"
 sleep 0.5
 import -frame -window "$wid" "$shot"

@@ -15,8 +15,8 @@ public:
     struct Options {
         std::vector<std::string> argv;
         std::filesystem::path cwd;
-        std::filesystem::path stderrPath;    // empty: /dev/null
-        std::vector<std::string> extraEnv;   // "NAME=value", added to this process's
+        std::filesystem::path stderrPath;  // empty: /dev/null
+        std::vector<std::string> extraEnv; // "NAME=value", added to this process's
     };
 
     explicit ChildProcess(const Options& options);

@@ -11,7 +11,7 @@ namespace yox_model {
 
 // Lines as the reader hands them out: LF ends a line and is dropped, CR LF counts as LF, a lone
 // CR is an ordinary character, 0x1A ends the content, and a line is given in pieces of at most
-// `limit` characters. Reads the stream byte by byte, so a file of any size costs nothing.
+// `limit` characters. Reads the stream as it goes, so a file of any size costs little memory.
 class LineModel {
 public:
     struct Line {
@@ -57,19 +57,29 @@ private:
     int Peek() {
         if (m_end)
             return -1;
-        const int c = m_in->peek();
-        return c == std::char_traits<char>::eof() || c == kEndOfText ? -1 : c;
+        if (m_pos == m_len) {
+            m_in->read(m_block, sizeof m_block);
+            m_len = static_cast<std::size_t>(m_in->gcount());
+            m_pos = 0;
+            if (m_len == 0)
+                return -1;
+        }
+        const int c = static_cast<unsigned char>(m_block[m_pos]);
+        return c == kEndOfText ? -1 : c;
     }
     int Get() {
         const int c = Peek();
         if (c < 0)
             m_end = true;
         else
-            m_in->get();
+            ++m_pos;
         return c;
     }
 
     std::istream* m_in;
+    char m_block[4096];
+    std::size_t m_pos = 0;
+    std::size_t m_len = 0;
     bool m_end = false;
     bool m_eof = false;
     bool m_fail;
@@ -85,8 +95,8 @@ class ReplayModel {
 public:
     struct View {
         bool ended = false;
-        std::string text;        // its first `keep` characters
-        std::size_t length = 0;  // of the whole text
+        std::string text;       // its first `keep` characters
+        std::size_t length = 0; // of the whole text
     };
 
     ReplayModel(std::istream* in, std::size_t keep = 1 << 20) : m_lines(in), m_keep(keep) {}

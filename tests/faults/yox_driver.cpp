@@ -12,6 +12,7 @@
 // Answer: "<action> <flags> <selected row>", action being "launch", the button id or "row";
 // flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
 // The driver ends at the end of its input or once the window has been closed.
+#include "App.h"
 #include "StaticAccess.h"
 #include "YOXDlg.h"
 #include "resource.h"
@@ -36,14 +37,13 @@
 
 namespace {
 
-constexpr int kFlagIds[] = {IDC_ADD_LOCAL,     IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,
-                            IDC_CHANGE_REMOTE, IDC_SUCCEEDED,  IDC_FAILED,
-                            IDC_ERRED_DELETED, IDC_ENDED,      IDC_STATE_LIST,
-                            IDC_RESTART,       IDC_SHOW_LOG,   IDC_NEXT_TRANS,
+constexpr int kFlagIds[] = {IDC_ADD_LOCAL,  IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,  IDC_CHANGE_REMOTE,
+                            IDC_SUCCEEDED,  IDC_FAILED,     IDC_ERRED_DELETED, IDC_ENDED,
+                            IDC_STATE_LIST, IDC_RESTART,    IDC_SHOW_LOG,      IDC_NEXT_TRANS,
                             IDC_QUIT_VIEW};
-constexpr const char* kRows[] = {"Null",           "Adding Local",    "Adding Remote",
-                                 "Add Failed",     "Nominal",         "Changing Local",
-                                 "Changing Remote", "Deleting",       "Deleted"};
+constexpr const char* kRows[] = {"Null",    "Adding Local",   "Adding Remote",   "Add Failed",
+                                 "Nominal", "Changing Local", "Changing Remote", "Deleting",
+                                 "Deleted"};
 
 void Say(std::string line) {
     line += '\n';
