@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-liberation2          # the dialog font's stand-in
   xvfb xauth x11-utils xdotool wmctrl imagemagick openbox   # real X server tests, screenshots
   graphviz                   # the state diagram in docs/
-  libbenchmark-dev hyperfine libx11-dev   # benchmarks and their floors
+  libbenchmark-dev hyperfine libx11-dev time   # benchmarks and their floors
   clang libclang-rt-14-dev valgrind       # fuzzing and memory checks
 )
 
