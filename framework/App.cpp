@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +131,20 @@ BOOL AfxWinInit() {
     g_startingUp = false;
     QApplication::setQuitOnLastWindowClosed(false);
     return TRUE;
+}
+
+BOOL AfxWinInitHeadless() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // The toolkit wants one, owned by us and private, or it warns at every start.
+        const std::string dir = std::string("/tmp/") + program_invocation_short_name + "-runtime-" +
+                                std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        chmod(dir.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", dir.c_str());
+    }
+    return AfxWinInit();
 }
 
 void AfxWinTerm() {

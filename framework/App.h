@@ -42,6 +42,9 @@ CWinApp* AfxGetApp();
 // and names the application. False, after one line on standard error, when no display is
 // available.
 BOOL AfxWinInit();
+// The same for a program whose windows no user sees (tools, tests, benchmarks): offscreen
+// unless a platform is named, with a private runtime directory when the session has none.
+BOOL AfxWinInitHeadless();
 void AfxWinTerm();
 int AfxWinMain();
 

@@ -21,16 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The simulator's window is never shown: no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const std::string dir = "/tmp/yox-flowdiagram-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        chmod(dir.c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir.c_str());
-    }
     static CWinApp app("yox_flowdiagram");
-    if (!AfxWinInit())
+    if (!AfxWinInitHeadless())
         return 1;
 
     int result = 0;

@@ -168,15 +168,8 @@ private:
 } // namespace
 
 int main() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const std::string dir = "/tmp/yox-driver-runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir.c_str());
-    }
     static CWinApp app("yox_driver");
-    if (!AfxWinInit())
+    if (!AfxWinInitHeadless())
         return 2;
     int result = 0;
     {
