@@ -288,22 +288,31 @@ int ListBoxWidget::InsertSorted(const QString& text) {
     return row;
 }
 
-int ListBoxWidget::SelectByPrefix(const CString& text) {
-    if (m_source == &text && m_sourceStamp == text.Stamp() && m_sourceRow == SelectedRow() &&
-        m_sourceRow == currentRow())
-        return m_sourceRow;
-    m_source = nullptr;
+// LB_SELECTSTRING: the first row after nStartAfter (from the top for -1), wrapping, whose
+// text begins with the given text without regard to case; the selection stays when none does.
+int ListBoxWidget::SelectString(int nStartAfter, std::string_view text) {
+    const int n = count();
     const QString prefix = AfxToDisplay(text);
-    for (int row = 0; row < count(); ++row) {
+    const int first = (nStartAfter < 0 || nStartAfter >= n) ? 0 : nStartAfter + 1;
+    for (int k = 0; k < n; ++k) {
+        const int row = (first + k) % n;
         if (item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
             SelectRow(row);
-            m_source = &text;
-            m_sourceStamp = text.Stamp();
-            m_sourceRow = row;
             return row;
         }
     }
     return LB_ERR;
+}
+
+int ListBoxWidget::SelectByPrefix(const CString& text) {
+    if (m_source == &text && m_sourceStamp == text.Stamp() && m_sourceRow == SelectedRow() &&
+        m_sourceRow == currentRow())
+        return m_sourceRow;
+    const int row = SelectString(-1, text);
+    m_source = row == LB_ERR ? nullptr : &text;
+    m_sourceStamp = text.Stamp();
+    m_sourceRow = row;
+    return row;
 }
 
 int ListBoxWidget::SelectedRow() const {

@@ -110,7 +110,8 @@ public:
     int InsertSorted(const QString& text);
     int SelectedRow() const;
     void SelectRow(int row); // by the program: no notification
-    // LB_SELECTSTRING from the top; a string selected before and unchanged since costs nothing.
+    int SelectString(int nStartAfter, std::string_view text);
+    // SelectString from the top; a string selected before and unchanged since costs nothing.
     int SelectByPrefix(const CString& text);
 
 protected:

@@ -399,31 +399,14 @@ int CListBox::SetCurSel(int index) {
     return index;
 }
 
-// LB_SELECTSTRING: the first row after nStartAfter (from the top for -1), wrapping, whose
-// text begins with the given text without regard to case.
-static int SelectStringIn(ListBoxWidget* list, int nStartAfter, std::string_view text) {
-    if (!list || list->count() == 0)
-        return LB_ERR;
-    const QString prefix = AfxToDisplay(text);
-    const int n = list->count();
-    const int first = (nStartAfter < 0 || nStartAfter >= n) ? 0 : nStartAfter + 1;
-    for (int k = 0; k < n; ++k) {
-        const int row = (first + k) % n;
-        if (list->item(row)->text().startsWith(prefix, Qt::CaseInsensitive)) {
-            list->SelectRow(row);
-            return row;
-        }
-    }
-    return LB_ERR;
-}
-
 static void GetTextIn(ListBoxWidget* list, int index, CString& text) {
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     text = item ? CString(AfxFromDisplay(item->text())) : CString();
 }
 
 int CListBox::SelectString(int nStartAfter, const char* text) {
-    return SelectStringIn(AsList(m_widget), nStartAfter, text ? text : "");
+    ListBoxWidget* list = AsList(m_widget);
+    return list ? list->SelectString(nStartAfter, text ? text : "") : LB_ERR;
 }
 
 int CListBox::GetTextLen(int index) const {
