@@ -21,6 +21,9 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$ROOT/tests/faults/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
+step "Formatting (clang-format, the repository's .clang-format)"
+(cd "$ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
+
 step "Sanitized build (ASan + UBSan) in $ASAN_BUILD"
 # Warnings are held to zero by the normal build; the sanitizers' instrumentation makes GCC warn
 # falsely (maybe-uninitialized inside the standard library), so they are not errors here.
