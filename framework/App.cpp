@@ -15,6 +15,13 @@
 #include <unistd.h>
 
 namespace {
+void SayNoDisplay() {
+    std::fprintf(stderr,
+                 "%s: cannot open a display: no window system is available "
+                 "(set DISPLAY or WAYLAND_DISPLAY)\n",
+                 program_invocation_short_name);
+    std::fflush(stderr);
+}
 CWinApp* g_app = nullptr;
 std::unique_ptr<QApplication> g_qtApp;
 
@@ -23,10 +30,7 @@ std::unique_ptr<QApplication> g_qtApp;
 bool g_startingUp = false;
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type == QtFatalMsg && g_startingUp) {
-        std::fprintf(stderr,
-                     "%s: cannot open a display: no window system is available "
-                     "(set DISPLAY or WAYLAND_DISPLAY)\n",
-                     program_invocation_short_name);
+        SayNoDisplay();
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -115,10 +119,7 @@ BOOL AfxWinInit() {
         return TRUE;
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "%s: cannot open a display: no window system is available "
-                     "(set DISPLAY or WAYLAND_DISPLAY)\n",
-                     program_invocation_short_name);
+        SayNoDisplay();
         return FALSE;
     }
     // The program takes nothing from its command line, the toolkit's options included.

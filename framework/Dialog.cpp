@@ -57,6 +57,7 @@ private:
     bool IsTabStop(size_t i) const;
     bool Mnemonic(QChar letter);
     void NameForAccessibility(const ControlInfo& c);
+    const ControlTemplate* LabelAbove(const ControlTemplate& t) const;
 
     CDialog* m_owner;
     std::vector<ControlInfo> m_controls;
@@ -156,6 +157,20 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     // Qt's focus chain follows creation order, which is the tab order.
 }
 
+// The static text just above a control and overlapping it sideways: the label a sighted user
+// reads for it. The nearest such label, or none.
+const ControlTemplate* DialogWidget::LabelAbove(const ControlTemplate& t) const {
+    const ControlTemplate* label = nullptr;
+    for (const ControlInfo& o : m_controls) {
+        const ControlTemplate& s = *o.tmpl;
+        const int gap = t.y - (s.y + s.cy);
+        if (&s != &t && s.kind == ControlKind::StaticText && gap >= 0 && gap < 16 &&
+            s.x < t.x + t.cx && s.x + s.cx > t.x && (!label || s.y > label->y))
+            label = &s;
+    }
+    return label;
+}
+
 void DialogWidget::NameForAccessibility(const ControlInfo& c) {
     const ControlTemplate& t = *c.tmpl;
     QString name = WithoutPrefixes(t.text);
@@ -179,24 +194,16 @@ void DialogWidget::NameForAccessibility(const ControlInfo& c) {
         if (enclosing && sameCaption > 1)
             name = WithoutPrefixes(enclosing->tmpl->text) + QLatin1Char(' ') + name;
     } else if (t.kind == ControlKind::ListBox) {
-        // A list is named by the label that precedes it on screen: the nearest static above.
-        for (const ControlInfo& o : m_controls) {
-            const ControlTemplate& s = *o.tmpl;
-            if (s.kind == ControlKind::StaticText && s.y + s.cy <= t.y && t.y - (s.y + s.cy) < 16 &&
-                s.x < t.x + t.cx && s.x + s.cx > t.x)
-                name = WithoutPrefixes(s.text);
-        }
+        // A list is named by the label that precedes it on screen.
+        if (const ControlTemplate* label = LabelAbove(t))
+            name = WithoutPrefixes(label->text);
     } else if (t.kind == ControlKind::StaticIcon) {
         name = QStringLiteral("Program icon");
     } else if (t.kind == ControlKind::StaticText && (t.text == nullptr || *t.text == '\0')) {
         // A pane that shows changing text: its text is what a reader must hear; the label
         // nearest above says what it is.
-        for (const ControlInfo& o : m_controls) {
-            const ControlTemplate& s = *o.tmpl;
-            if (&o != &c && s.kind == ControlKind::StaticText && s.y + s.cy <= t.y &&
-                t.y - (s.y + s.cy) < 16 && s.x < t.x + t.cx && s.x + s.cx > t.x)
-                c.widget->setAccessibleDescription(WithoutPrefixes(s.text));
-        }
+        if (const ControlTemplate* label = LabelAbove(t))
+            c.widget->setAccessibleDescription(WithoutPrefixes(label->text));
         return;
     }
     c.widget->setAccessibleName(name);

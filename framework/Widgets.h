@@ -35,6 +35,9 @@ struct DialogUnits {
 QFont AfxDialogFont(const FontTemplate& font);
 DialogUnits AfxDialogUnits();
 
+// Maximizing a dialog grows a window that has no sizing border; other windows as usual.
+void AfxMaximizeWindow(QWidget* widget);
+
 // Icons from the resource set, built once and kept for the whole run.
 HICON AfxLoadIconResource(UINT id);
 QImage AfxIconImage(const IconImage& image);
@@ -54,7 +57,6 @@ public:
 class ButtonWidget : public QPushButton {
 public:
     ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
-    bool IsMultiline() const { return m_multiline; }
     QString Caption() const { return m_caption; }
 
 protected:

@@ -130,12 +130,6 @@ void CWnd::GetWindowText(CString& text) const {
         text = CString(AfxFromDisplay(m_widget->windowTitle()));
 }
 
-int CWnd::GetWindowTextLength() const {
-    CString text;
-    GetWindowText(text);
-    return text.GetLength();
-}
-
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return reinterpret_cast<HICON>(
         SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
@@ -155,11 +149,6 @@ void CWnd::GetClientRect(CRect* rect) const {
         rect->right = m_widget->width();
         rect->bottom = m_widget->height();
     }
-}
-
-void CWnd::SetFocus() {
-    if (m_widget)
-        m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -211,7 +200,6 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 static void ApplyWindowIcon(QWidget* widget, HICON small, HICON big);
-void AfxMaximizeWindow(QWidget* widget);
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -381,24 +369,6 @@ int CListBox::AddString(const char* text) {
     return list ? list->InsertSorted(AfxToDisplay(text ? text : "")) : LB_ERR;
 }
 
-int CListBox::GetCount() const {
-    ListBoxWidget* list = AsList(m_widget);
-    return list ? list->count() : LB_ERR;
-}
-
-int CListBox::GetCurSel() const {
-    ListBoxWidget* list = AsList(m_widget);
-    return list ? list->SelectedRow() : LB_ERR;
-}
-
-int CListBox::SetCurSel(int index) {
-    ListBoxWidget* list = AsList(m_widget);
-    if (!list || index < 0 || index >= list->count())
-        return LB_ERR;
-    list->SelectRow(index);
-    return index;
-}
-
 static void GetTextIn(ListBoxWidget* list, int index, CString& text) {
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     text = item ? CString(AfxFromDisplay(item->text())) : CString();
@@ -407,12 +377,6 @@ static void GetTextIn(ListBoxWidget* list, int index, CString& text) {
 int CListBox::SelectString(int nStartAfter, const char* text) {
     ListBoxWidget* list = AsList(m_widget);
     return list ? list->SelectString(nStartAfter, text ? text : "") : LB_ERR;
-}
-
-int CListBox::GetTextLen(int index) const {
-    CString text;
-    GetText(index, text);
-    return text.GetLength();
 }
 
 void CListBox::GetText(int index, CString& text) const {

@@ -128,12 +128,10 @@ public:
     static const MessageMap* GetThisMessageMap();
 
     CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const { return m_nID; }
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     void SetWindowText(std::string_view text);
     void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;
     CMenu* GetSystemMenu(BOOL bRevert);
@@ -141,7 +139,6 @@ public:
     void GetClientRect(CRect* rect) const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-    void SetFocus();
 
     // The Qt widget behind the window; for the layer and the tests, never the program.
     QWidget* GetWidget() const { return m_widget; }
@@ -172,11 +169,7 @@ protected:
 class CListBox : public CWnd {
 public:
     int AddString(const char* text);
-    int GetCount() const;
-    int GetCurSel() const;
-    int SetCurSel(int index);
     int SelectString(int nStartAfter, const char* text);
-    int GetTextLen(int index) const;
     void GetText(int index, CString& text) const;
 };
 
@@ -196,7 +189,6 @@ public:
     void EndDialog(int nResult);
     bool IsEnded() const { return m_ended; }
     int GetResult() const { return m_result; }
-    UINT GetTemplateId() const { return m_nIDTemplate; }
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();

@@ -405,22 +405,20 @@ void CFlowSimDlg::OnNextStateTrans() {
 }
 
 void CFlowSimDlg::EndLogView() {
-    m_logReader.close();
-    m_strLog.Empty();
-    m_logWriter.open(kLogFileName, TextOpenMode::Append);
-    m_strEvent = "Log file viewed";
-    EnterNull();
-    GetDlgItem(IDC_SHOW_LOG)->EnableWindow(TRUE);
-    GetDlgItem(IDC_STATE_LIST)->EnableWindow(TRUE);
-    GetDlgItem(IDC_NEXT_TRANS)->EnableWindow(FALSE);
-    GetDlgItem(IDC_QUIT_VIEW)->EnableWindow(FALSE);
+    LeaveLogView("Log file viewed");
 }
 
 void CFlowSimDlg::OnQuitLogView() {
+    LeaveLogView("Log file viewing exited");
+}
+
+// Both ends of viewing: back to simulating, in Null, without a record (the event text tells
+// EnterNull so).
+void CFlowSimDlg::LeaveLogView(const char* event) {
     m_logReader.close();
     m_strLog.Empty();
     m_logWriter.open(kLogFileName, TextOpenMode::Append);
-    m_strEvent = "Log file viewing exited";
+    m_strEvent = event;
     EnterNull();
     GetDlgItem(IDC_SHOW_LOG)->EnableWindow(TRUE);
     GetDlgItem(IDC_STATE_LIST)->EnableWindow(TRUE);

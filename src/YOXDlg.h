@@ -77,6 +77,7 @@ protected:
 
 private:
     void EnterState(const char* state);
+    void LeaveLogView(const char* event);
 
     CListBox m_listStates;
     CString m_strState;
