@@ -1,4 +1,5 @@
 #include "FlowDiagram.h"
+#include "Coverage.h"
 
 #include "YOXDlg.h"
 #include "resource.h"
@@ -67,14 +68,13 @@ std::string ReadAll(const char* name) {
 
 // Splits one log record, exactly as the simulator writes it, into its three values.
 Transition ParseRecord(std::string_view bytes) {
-    constexpr std::string_view kFields[] = {"Former State: ", "Event: ", "New State: "};
     std::string values[3];
     std::string_view rest = bytes;
     for (int i = 0; i < 3; ++i) {
         const size_t end = rest.find("\r\n");
-        if (!rest.starts_with(kFields[i]) || end == std::string_view::npos)
+        if (!rest.starts_with(kRecordLabels[i]) || end == std::string_view::npos)
             Fail("the log holds no record where one was expected: \"" + std::string(bytes) + "\"");
-        values[i] = rest.substr(kFields[i].size(), end - kFields[i].size());
+        values[i] = rest.substr(kRecordLabels[i].size(), end - kRecordLabels[i].size());
         rest.remove_prefix(end + 2);
     }
     if (rest != "\r\n")
@@ -99,7 +99,7 @@ public:
         return states;
     }
 
-    void Force(const std::string& state) {
+    Transition Force(const std::string& state) {
         const QList<QListWidgetItem*> items =
             m_list->findItems(QString::fromStdString(state), Qt::MatchExactly);
         if (items.size() != 1)
@@ -111,7 +111,17 @@ public:
         if (record.to != state || m_dlg.State().str() != state)
             Fail("clicking \"" + state + "\" in the list made \"" + m_dlg.State().str() +
                  "\" current");
+        return record;
     }
+
+    // A restart empties the log, so its record is the whole of it.
+    Transition Restart() {
+        m_logSize = 0;
+        return Fire(IDC_RESTART);
+    }
+
+    // The launch record is the first the simulator writes, into a log of its own.
+    Transition Launched() const { return ParseRecord(ReadAll(kLogName)); }
 
     bool Enabled(int button) const { return m_dlg.GetDlgItem(button)->IsWindowEnabled(); }
 
@@ -181,6 +191,8 @@ std::string Quoted(std::string_view text) {
 constexpr const char* kEventColours[] = {"#1f5fa8", "#3a8fd0", "#6a3d9a", "#9c6bc9",
                                          "#2e8b3e", "#d2691e", "#c0282d", "#6b6b6b"};
 constexpr const char* kFont = "Helvetica,Arial,sans-serif";
+// What the log has not walked yet, drawn faint so that the walked part stands out.
+constexpr const char* kUnwalked = "#a0a0a0";
 
 } // namespace
 
@@ -195,13 +207,17 @@ FlowGraph CollectFlow() {
             Fail("the simulator's window could not be created");
         graph.start = dlg.State().str();
         Walker walker(dlg);
+        const Transition launched = walker.Launched();
+        if (launched.to != graph.start)
+            Fail("the launch record names \"" + launched.to + "\", not the state shown");
+        std::string forced;
         listed = walker.ListedStates();
         graph.events.assign(std::size(kEventButtons), std::string());
         for (const std::string& state : listed) {
             std::vector<Transition>& moves = out[state];
             for (size_t i = 0; i < std::size(kEventButtons); ++i) {
                 // Every event starts from the state itself, whatever the one before did.
-                walker.Force(state);
+                forced = walker.Force(state).event;
                 if (!walker.Enabled(kEventButtons[i]))
                     continue;
                 moves.push_back(walker.Fire(kEventButtons[i]));
@@ -209,6 +225,8 @@ FlowGraph CollectFlow() {
                     graph.events[i] = moves.back().event;
             }
         }
+        // The ends of viewing write no record, so these are all the records no event makes.
+        graph.otherEvents = {launched.event, forced, walker.Restart().event};
     }
     if (std::find(listed.begin(), listed.end(), graph.start) == listed.end())
         Fail("the simulator opens in \"" + graph.start + "\", which its list does not hold");
@@ -220,38 +238,67 @@ FlowGraph CollectFlow() {
     return graph;
 }
 
-std::string WriteDot(const FlowGraph& graph) {
+std::string WriteDot(const FlowGraph& graph, const Coverage* walked) {
     auto colourOf = [&](const std::string& event) {
         const auto it = std::find(graph.events.begin(), graph.events.end(), event);
         const size_t i = static_cast<size_t>(it - graph.events.begin());
         return std::string(kEventColours[i % std::size(kEventColours)]);
     };
+    std::string title = "Dynamic service flow: the events each state allows";
+    if (walked)
+        title = "Walked by the log: " + std::to_string(walked->CoveredTransitions()) + " of " +
+                std::to_string(graph.transitions.size()) + " transitions, " +
+                std::to_string(walked->VisitedStates()) + " of " +
+                std::to_string(graph.states.size()) + " states";
 
     std::ostringstream dot;
-    dot << "// The dynamic service flow as the simulator lets a user walk it.\n"
-        << "// Generated by yox_flowdiagram; regenerate with scripts/diagram.sh.\n"
-        << "digraph flow {\n"
+    dot << "// The dynamic service flow as the simulator lets a user walk it.\n";
+    if (walked)
+        dot << "// Generated by yox_flowdiagram --log: solid edges were walked, dashed ones not.\n";
+    else
+        dot << "// Generated by yox_flowdiagram; regenerate with scripts/diagram.sh.\n";
+    dot << "digraph flow {\n"
         // Left to right reads as the flow's life; "ordering=out" keeps each state's events in
         // button order from top to bottom, which untangles the two add and change paths.
         << "  graph [rankdir=LR, ordering=out, nodesep=0.5, ranksep=0.6, pad=0.3, bgcolor=white,\n"
-        << "         fontname=" << Quoted(kFont) << ", fontsize=16, labelloc=t,\n"
-        << "         label=\"Dynamic service flow: the events each state allows\\n\\n\"];\n"
+        << "         fontname=" << Quoted(kFont)
+        << ", fontsize=16, labelloc=t,\n"
+        // The title holds no quote or backslash; a backslash-n is a line break to DOT.
+        << "         label=\"" << title << "\\n\\n\"];\n"
         << "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f4f6fa\", "
            "color=\"#34495e\",\n"
         << "        fontname=" << Quoted(kFont) << ", fontsize=13, margin=\"0.2,0.08\"];\n"
         << "  edge [fontname=" << Quoted(kFont) << ", fontsize=10, arrowsize=0.7];\n\n"
         << "  start [shape=point, width=0.15, style=filled, fillcolor=black, label=\"\"];\n";
-    for (const std::string& state : graph.states) {
-        dot << "  " << Quoted(state);
+    for (size_t i = 0; i < graph.states.size(); ++i) {
+        const std::string& state = graph.states[i];
+        std::vector<std::string> attributes;
         if (state == graph.start)
-            dot << " [peripheries=2, penwidth=1.5]";
-        dot << ";\n";
+            attributes = {"peripheries=2", "penwidth=1.5"};
+        if (walked && !walked->visited[i])
+            attributes.insert(attributes.end(),
+                              {"style=\"rounded,dashed,filled\"", "fillcolor=white",
+                               "color=" + Quoted(kUnwalked), "fontcolor=" + Quoted(kUnwalked)});
+        dot << "  " << Quoted(state);
+        for (size_t a = 0; a < attributes.size(); ++a)
+            dot << (a == 0 ? " [" : ", ") << attributes[a];
+        dot << (attributes.empty() ? "" : "]") << ";\n";
     }
     dot << "\n  start -> " << Quoted(graph.start) << ";\n";
-    for (const Transition& t : graph.transitions) {
-        const std::string colour = colourOf(t.event);
-        dot << "  " << Quoted(t.from) << " -> " << Quoted(t.to) << " [label=" << Quoted(t.event)
-            << ", color=" << Quoted(colour) << ", fontcolor=" << Quoted(colour) << "];\n";
+    for (size_t i = 0; i < graph.transitions.size(); ++i) {
+        const Transition& t = graph.transitions[i];
+        std::string colour = colourOf(t.event);
+        std::string label = t.event;
+        std::string style;
+        if (walked && walked->transitions[i] == 0) {
+            colour = kUnwalked;
+            style = ", style=dashed";
+        } else if (walked) {
+            label += " (" + std::to_string(walked->transitions[i]) + ")";
+            style = ", penwidth=1.6";
+        }
+        dot << "  " << Quoted(t.from) << " -> " << Quoted(t.to) << " [label=" << Quoted(label)
+            << ", color=" << Quoted(colour) << ", fontcolor=" << Quoted(colour) << style << "];\n";
     }
     dot << "}\n";
     return dot.str();

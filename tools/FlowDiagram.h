@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace flowdiagram {
@@ -16,13 +17,20 @@ struct Transition {
     friend auto operator<=>(const Transition&, const Transition&) = default;
 };
 
+// The labels of a record's three lines, in their order.
+inline constexpr std::string_view kRecordLabels[] = {"Former State: ", "Event: ", "New State: "};
+
 struct FlowGraph {
     std::string start;                   // the state the simulator opens in
     std::vector<std::string> states;     // from the start, in the order the events reach them
     std::vector<Transition> transitions; // by state in that order, then by event button
     // What each event button writes, in window order; empty for a button never enabled.
     std::vector<std::string> events;
+    // What the log names as the event of a launch, a forced state and a restart, in that order.
+    std::vector<std::string> otherEvents;
 };
+
+struct Coverage;
 
 // Forces every state of the list in turn and fires each event button enabled there, on a
 // simulator that is never shown, in a temporary working directory that is removed afterwards.
@@ -30,7 +38,8 @@ struct FlowGraph {
 // std::runtime_error when the simulator does not behave as a user would see it behave.
 FlowGraph CollectFlow();
 
-// The graph in Graphviz's DOT language; the same graph always gives the same text.
-std::string WriteDot(const FlowGraph& graph);
+// The graph in Graphviz's DOT language; the same graph always gives the same text. With a
+// coverage, each edge shows how often it was walked and each state whether it was visited.
+std::string WriteDot(const FlowGraph& graph, const Coverage* walked = nullptr);
 
 } // namespace flowdiagram

@@ -2,6 +2,7 @@
 // event handler or to the buttons a state offers fails here, and so does a committed picture
 // that no longer shows what the program does.
 #include "FlowDiagram.h"
+#include "FlowMoves.h"
 #include "SimFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,41 +16,6 @@
 
 namespace {
 using flowdiagram::Transition;
-
-// clang-format off
-const std::vector<Transition> kUserReachable = {
-    {"Null",            "Add DSA Local",     "Adding Local"},
-    {"Null",            "Add DSA Remote",    "Adding Remote"},
-    {"Adding Local",    "Succeeded",         "Nominal"},
-    {"Adding Local",    "Failed",            "Add Failed"},
-    {"Adding Local",    "Error/Delete",      "Deleting"},
-    {"Adding Remote",   "Change DSC Remote", "Adding Remote"},
-    {"Adding Remote",   "Succeeded",         "Nominal"},
-    {"Adding Remote",   "Failed",            "Add Failed"},
-    {"Adding Remote",   "Error/Delete",      "Deleting"},
-    {"Add Failed",      "Ended",             "Null"},
-    {"Nominal",         "Change DSC Local",  "Changing Local"},
-    {"Nominal",         "Change DSC Remote", "Changing Remote"},
-    {"Nominal",         "Error/Delete",      "Deleting"},
-    {"Changing Local",  "Change DSC Local",  "Changing Local"},
-    {"Changing Local",  "Change DSC Remote", "Changing Remote"},
-    {"Changing Local",  "Succeeded",         "Nominal"},
-    {"Changing Local",  "Failed",            "Nominal"},
-    {"Changing Local",  "Error/Delete",      "Deleting"},
-    {"Changing Remote", "Change DSC Remote", "Changing Remote"},
-    {"Changing Remote", "Succeeded",         "Nominal"},
-    {"Changing Remote", "Failed",            "Nominal"},
-    {"Changing Remote", "Error/Delete",      "Deleting"},
-    {"Deleting",        "Succeeded",         "Deleted"},
-    {"Deleting",        "Error/Delete",      "Deleted"},
-    {"Deleted",         "Succeeded",         "Deleted"},
-    {"Deleted",         "Ended",             "Null"},
-};
-// clang-format on
-
-const std::vector<std::string> kStates = {"Add Failed",     "Adding Local",    "Adding Remote",
-                                          "Changing Local", "Changing Remote", "Deleted",
-                                          "Deleting",       "Nominal",         "Null"};
 
 std::string Show(const Transition& t) {
     return "  " + t.from + " --" + t.event + "--> " + t.to + "\n";
