@@ -106,8 +106,8 @@ void ClickAndPaint(benchmark::State& state, QWidget* window, const char* log,
 void BM_EventShown_Yox(benchmark::State& state) {
     CFlowSimDlg dlg;
     dlg.CreateModeless(true);
-    ClickAndPaint(state, dlg.GetWidget(), "YOXLog.txt", [&dlg](int index) {
-        return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetWidget());
+    ClickAndPaint(state, dlg.GetSafeHwnd(), "YOXLog.txt", [&dlg](int index) {
+        return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetSafeHwnd());
     });
 }
 

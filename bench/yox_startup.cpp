@@ -38,7 +38,7 @@ class BenchDlg : public CFlowSimDlg {
 public:
     BOOL OnInitDialog() override {
         const BOOL result = CFlowSimDlg::OnInitDialog();
-        m_watch = std::make_unique<PaintWatch>(GetWidget(), [this] { AfterFirstFrame(); });
+        m_watch = std::make_unique<PaintWatch>(GetSafeHwnd(), [this] { AfterFirstFrame(); });
         return result;
     }
 
@@ -49,8 +49,8 @@ private:
             return;
         }
         m_watch = std::make_unique<PaintWatch>(
-            GetWidget(), [this] { Close(); }, true);
-        static_cast<QPushButton*>(GetDlgItem(IDC_SHOW_LOG)->GetWidget())->click();
+            GetSafeHwnd(), [this] { Close(); }, true);
+        static_cast<QPushButton*>(GetDlgItem(IDC_SHOW_LOG)->GetSafeHwnd())->click();
     }
 
     void Close() {

@@ -1,7 +1,9 @@
 // The application object and the entry sequence of the dialog layer.
 #pragma once
 
-#include "Wnd.h"
+#include "MessageMap.h"
+
+class CWnd;
 
 #include <string>
 

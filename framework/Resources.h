@@ -4,6 +4,7 @@
 
 #include "AfxTypes.h"
 
+#include <cstdint>
 #include <span>
 
 enum class ControlKind { PushButton, StaticText, StaticIcon, GroupBox, ListBox };
@@ -42,6 +43,9 @@ struct IconImage {
     int width;
     int height;
     const char* const* rows;
+
+    // The pixel at (x, y) as 0xAARRGGBB: opaque from the palette, or fully transparent.
+    std::uint32_t Pixel(int x, int y) const;
 };
 
 struct IconGroup {

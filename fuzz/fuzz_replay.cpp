@@ -30,11 +30,11 @@ CFlowSimDlg* g_dlg = nullptr;
 std::string g_workDir;
 
 bool Enabled(int id) {
-    return g_dlg->GetDlgItem(id)->GetWidget()->isEnabled();
+    return g_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled();
 }
 
 void Click(int id) {
-    qobject_cast<QPushButton*>(g_dlg->GetDlgItem(id)->GetWidget())->click();
+    qobject_cast<QPushButton*>(g_dlg->GetDlgItem(id)->GetSafeHwnd())->click();
 }
 
 bool Viewing() {
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Click(IDC_SHOW_LOG);
     Check(0, model.ShowLog());
     // The pane lays out what it shows, as on a screen.
-    (void)g_dlg->GetDlgItem(IDC_LOG_VIEW)->GetWidget()->grab();
+    (void)g_dlg->GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd()->grab();
     for (std::size_t click = 1; click <= size + 2; ++click) {
         Click(IDC_NEXT_TRANS);
         const yox_model::ReplayModel::View want = model.Next();

@@ -1,7 +1,8 @@
 // Writes what the desktop needs from the program's resources: the icon pictures as PNG files
 // and a desktop entry drawn from the version block.
 #include "Resources.h"
-#include "Widgets.h"
+
+#include <QImage>
 
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,11 @@ const char* VersionValue(const VersionInfo& v, const char* key) {
 }
 
 bool WriteIcon(const IconImage& image, const std::string& path) {
-    return AfxIconImage(image).save(QString::fromStdString(path), "PNG");
+    QImage pixels(image.width, image.height, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            pixels.setPixel(x, y, image.Pixel(x, y));
+    return pixels.save(QString::fromStdString(path), "PNG");
 }
 } // namespace
 

@@ -272,8 +272,8 @@ void CFlowSimDlg::OnEnded() {
     EnterNull();
 }
 
-// Entering a state: record the move, make the state current, show it, and offer exactly the
-// events the state allows.
+// Entering a state: make it current, show it, and offer exactly the events it allows. The
+// move has been recorded by the caller before this runs.
 void CFlowSimDlg::EnterState(const char* state) {
     m_strState = state;
     UpdateData(FALSE);

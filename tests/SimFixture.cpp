@@ -50,7 +50,7 @@ void SimFixture::Launch(bool shown) {
     AfxGetApp()->m_pMainWnd = m_dlg.get(); // as the application does
     ASSERT_TRUE(m_dlg->CreateModeless(shown));
     if (shown) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg->GetWidget()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg->GetSafeHwnd()));
     }
 }
 
@@ -60,15 +60,15 @@ void SimFixture::TearDown() {
 
 QPushButton* SimFixture::Button(int id) const {
     CWnd* item = m_dlg->GetDlgItem(id);
-    return item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr;
+    return item ? qobject_cast<QPushButton*>(item->GetSafeHwnd()) : nullptr;
 }
 
 QListWidget* SimFixture::List() const {
-    return qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetWidget());
+    return qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
 }
 
 bool SimFixture::Enabled(int id) const {
-    return m_dlg->GetDlgItem(id)->GetWidget()->isEnabled();
+    return m_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled();
 }
 
 std::string SimFixture::EnabledEventButtons() const {

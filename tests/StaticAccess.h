@@ -1,11 +1,15 @@
-// Reads what a static control shows, through the layer's widget.
+// Reads what a static control shows, through the layer's own window operations.
 #pragma once
 
-#include "Widgets.h"
+#include "Wnd.h"
 
 #include <string>
 
 inline std::string LogViewText(const CDialog& dlg) {
-    auto* pane = dynamic_cast<StaticWidget*>(dlg.GetDlgItem(1010)->GetWidget());
-    return pane ? pane->Text() : std::string("<no pane>");
+    CWnd* pane = dlg.GetDlgItem(1010);
+    if (!pane)
+        return "<no pane>";
+    CString text;
+    pane->GetWindowText(text);
+    return text.str();
 }

@@ -123,7 +123,7 @@ bool HoldsOpen(const std::vector<std::string>& targets) {
 
 bool NoWindowShows(const CFlowSimDlg& dlg) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != dlg.GetWidget())
+        if (w->isVisible() && w != dlg.GetSafeHwnd())
             return false;
     return true;
 }
@@ -365,7 +365,7 @@ TEST_F(Faults, LogDeletedOrReplacedWhileViewingReplaysWhatWasOpened) {
 class ExitFixture : public SimFixture {
 public:
     using SimFixture::Click;
-    QWidget* Window() const { return m_dlg->GetWidget(); }
+    QWidget* Window() const { return m_dlg->GetSafeHwnd(); }
 };
 
 struct ExitMode {
@@ -416,7 +416,7 @@ TEST_F(ExitFixture, ExitInEveryModeClosesTheLogAndWritesNothing) {
             way.exit(*this);
             EXPECT_TRUE(m_dlg->IsEnded());
             EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
-            EXPECT_FALSE(m_dlg->GetWidget()->isVisible());
+            EXPECT_FALSE(m_dlg->GetSafeHwnd()->isVisible());
             const std::string log = (m_dir.path() / kLog).string();
             EXPECT_FALSE(HoldsOpen({log, "/dev/full"})) << "the log is closed at Exit";
             m_dlg.reset();
@@ -497,7 +497,7 @@ protected:
             << "after Show Log: " << Mismatch(LogView(), want);
         for (std::size_t clicks = 1;; ++clicks) {
             if (render && clicks < 8)
-                m_dlg->GetWidget()->grab(); // lays the pane's text out as a screen would
+                m_dlg->GetSafeHwnd()->grab(); // lays the pane's text out as a screen would
             ASSERT_LE(clicks, maxClicks) << "viewing has not ended";
             Click(IDC_NEXT_TRANS);
             want = model.Next();

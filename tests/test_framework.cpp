@@ -1,8 +1,9 @@
 // The dialog layer on its own: data exchange, the notification guard and message routing.
+#include "DialogUnits.h"
 #include "SimFixture.h"
-#include "Widgets.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -66,7 +67,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override {
         if (notifyDuringExchange) // a control reporting while the window exchanges data
             SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(GetDlgItem(IDC_STATE_LIST)->GetWidget()));
+                        reinterpret_cast<LPARAM>(GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd()));
         DDX_LBString(pDX, IDC_STATE_LIST, pulled);
     }
 };
@@ -81,7 +82,7 @@ TEST(LayerRouting, NotificationsDuringAnExchangeAreIgnored) {
     EXPECT_EQ(dlg.selchanges, 0);
     dlg.notifyDuringExchange = false;
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
-                    reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_STATE_LIST)->GetWidget()));
+                    reinterpret_cast<LPARAM>(dlg.GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd()));
     EXPECT_EQ(dlg.selchanges, 1);
 }
 
@@ -97,8 +98,8 @@ TEST(LayerRouting, ClicksAndCancelReachTheirHandlersThroughTheMapChain) {
     TempWorkDir dir;
     ProbeDlg dlg;
     ASSERT_TRUE(dlg.CreateModeless(false));
-    auto* add = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL)->GetWidget());
-    auto* exit = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL)->GetWidget());
+    auto* add = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL)->GetSafeHwnd());
+    auto* exit = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL)->GetSafeHwnd());
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(dlg.clicks, 1);
     // IDCANCEL is in the base dialog's map, reached through the chain.
@@ -109,7 +110,7 @@ TEST(LayerRouting, ClicksAndCancelReachTheirHandlersThroughTheMapChain) {
 }
 
 TEST(LayerUnits, DialogUnitsUseTheOriginalBaseUnits) {
-    DialogUnits units;
+    yox::DialogUnits units;
     units.scale = 1.0;
     EXPECT_EQ(units.ToPixelsX(543), 815);
     EXPECT_EQ(units.ToPixelsY(340), 553);

@@ -1,8 +1,9 @@
 // The window as a user meets it: keyboard, mouse, system menu, About box, help, icon painting,
 // geometry and names for assistive technology.
 #include "App.h"
+#include "DialogUnits.h"
 #include "SimFixture.h"
-#include "Widgets.h"
+#include "StaticWidget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,7 +25,7 @@ class Window : public SimFixture {
 protected:
     void SetUp() override {
         Launch(/*shown=*/true);
-        QWidget* w = m_dlg->GetWidget();
+        QWidget* w = m_dlg->GetSafeHwnd();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
@@ -32,10 +33,10 @@ protected:
     QWidget* Focus() const { return QApplication::focusWidget(); }
     QString FocusName() const { return Focus() ? Focus()->accessibleName() : QString("<none>"); }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* target = Focus() ? Focus() : m_dlg->GetWidget();
+        QWidget* target = Focus() ? Focus() : m_dlg->GetSafeHwnd();
         QTest::keyClick(target, key, mods);
     }
-    QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetWidget(); }
+    QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
 
     // Runs `inspect` on the modal window that `open` brings up, then closes it with `close`.
     void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect,
@@ -46,7 +47,7 @@ protected:
         int looks = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_dlg->GetWidget()) {
+            if (!modal || modal == m_dlg->GetSafeHwnd()) {
                 if (++looks > 400)
                     poll.stop();
                 return;
@@ -245,7 +246,7 @@ TEST_F(Window, EveryCancelPathEndsThroughExit) {
          }},
         {"Enter on Exit", [this] { Key(Qt::Key_Return); }},
         {"Space on Exit", [this] { Key(Qt::Key_Space); }},
-        {"close box", [this] { m_dlg->GetWidget()->close(); }},
+        {"close box", [this] { m_dlg->GetSafeHwnd()->close(); }},
         {"Alt+F4", [this] { Key(Qt::Key_F4, Qt::AltModifier); }},
         {"system menu Close", [this] { m_dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
     };
@@ -263,7 +264,7 @@ TEST_F(Window, EveryCancelPathEndsThroughExit) {
 }
 
 TEST_F(Window, NoPushButtonIsEverADefaultButton) {
-    for (QPushButton* b : m_dlg->GetWidget()->findChildren<QPushButton*>()) {
+    for (QPushButton* b : m_dlg->GetSafeHwnd()->findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->autoDefault()) << b->accessibleName().toStdString();
         EXPECT_FALSE(b->isDefault()) << b->accessibleName().toStdString();
     }
@@ -272,21 +273,21 @@ TEST_F(Window, NoPushButtonIsEverADefaultButton) {
 TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
     CMenu* menu = m_dlg->GetSystemMenu(FALSE);
     ASSERT_NE(menu, nullptr);
-    const QList<QAction*> actions = menu->menu()->actions();
+    const QList<QAction*> actions = menu->GetSafeHmenu()->actions();
     ASSERT_GE(actions.size(), 2);
     EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
     EXPECT_EQ(actions.last()->text().toStdString(), "&About YOX...");
     EXPECT_EQ(actions.last()->data().toUInt(), 0x0010u);
 
     Key(Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
-    menu->menu()->hide();
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
+    menu->GetSafeHmenu()->hide();
 
     // A right click on a button is the button's; on the background it opens the menu.
     QTest::mouseClick(Control(IDC_SHOW_LOG), Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    QTest::mouseClick(m_dlg->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(QApplication::activePopupWidget(), menu->menu());
+    QTest::mouseClick(m_dlg->GetSafeHwnd(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
 
     // Choosing the entry reaches the window as its system command and opens the About box.
     WithModal([&] { actions.last()->trigger(); },
@@ -296,8 +297,8 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
 }
 
 TEST_F(Window, OpensCentredOnTheWorkArea) {
-    const QRect area = m_dlg->GetWidget()->screen()->availableGeometry();
-    const QRect frame = m_dlg->GetWidget()->frameGeometry();
+    const QRect area = m_dlg->GetSafeHwnd()->screen()->availableGeometry();
+    const QRect frame = m_dlg->GetSafeHwnd()->frameGeometry();
     // Centred where it fits; a window larger than the work area keeps to its left or top edge.
     const int x = std::max(area.left(), area.center().x() - frame.width() / 2);
     const int y = std::max(area.top(), area.center().y() - frame.height() / 2);
@@ -308,7 +309,7 @@ TEST_F(Window, OpensCentredOnTheWorkArea) {
 TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
     Click(IDC_ADD_REMOTE);
     const std::string before = LogFile();
-    const QRect mainFrame = m_dlg->GetWidget()->frameGeometry();
+    const QRect mainFrame = m_dlg->GetSafeHwnd()->frameGeometry();
     // The four low bits of a system command are the platform's: 0x13 is still About.
     for (UINT command : {0x0010u, 0x0013u, 0x001Fu}) {
         SCOPED_TRACE(command);
@@ -317,8 +318,8 @@ TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
             [&](QWidget* about) {
                 EXPECT_EQ(about->windowTitle().toStdString(), "About YOX");
                 QStringList texts;
-                for (auto* s : about->findChildren<StaticWidget*>())
-                    texts << s->DisplayedText();
+                for (auto* s : about->findChildren<QWidget*>())
+                    texts << s->accessibleName();
                 EXPECT_TRUE(texts.contains("YOX Version 1.0"));
                 auto buttons = about->findChildren<QPushButton*>();
                 ASSERT_EQ(buttons.size(), 1);
@@ -366,31 +367,31 @@ TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
 
 TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     QList<QRect> before;
-    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before << c->geometry();
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
     QTest::qWait(20);
-    EXPECT_TRUE(m_dlg->GetWidget()->isMaximized());
+    EXPECT_TRUE(m_dlg->GetSafeHwnd()->isMaximized());
     QList<QRect> after;
-    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         after << c->geometry();
     EXPECT_EQ(before, after);
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
     QTest::qWait(20);
-    EXPECT_FALSE(m_dlg->GetWidget()->isMaximized());
+    EXPECT_FALSE(m_dlg->GetSafeHwnd()->isMaximized());
 }
 
 TEST_F(Window, ControlsSitWhereTheTemplatePutsThemAndEveryCaptionFits) {
     const DialogTemplate* t = AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG);
     ASSERT_NE(t, nullptr);
-    const DialogUnits du = AfxDialogUnits();
-    const auto children = m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const yox::DialogUnits du{};
+    const auto children = m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QList<QWidget*> controls;
     for (QWidget* c : children)
         if (c->objectName().startsWith("control"))
             controls << c;
     ASSERT_EQ(controls.size(), static_cast<qsizetype>(t->controls.size()));
-    const QFontMetrics metrics(m_dlg->GetWidget()->font());
+    const QFontMetrics metrics(m_dlg->GetSafeHwnd()->font());
     for (const ControlTemplate& c : t->controls) {
         const auto it = std::find_if(controls.begin(), controls.end(), [&](QWidget* w) {
             return w->objectName().startsWith(
@@ -438,10 +439,11 @@ TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
     for (const auto& [id, name] : names)
         EXPECT_EQ(Control(id)->accessibleName().toStdString(), name) << id;
     // The captions stay as the template has them.
-    EXPECT_EQ(static_cast<ButtonWidget*>(Control(IDC_CHANGE_LOCAL))->Caption().toStdString(),
-              "Local");
+    CString caption;
+    m_dlg->GetDlgItem(IDC_CHANGE_LOCAL)->GetWindowText(caption);
+    EXPECT_EQ(caption.str(), "Local");
     EXPECT_EQ(Control(IDC_LOG_VIEW)->accessibleDescription().toStdString(), "Log view");
-    for (QWidget* c : m_dlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (c->objectName().startsWith("control") && c != Control(IDC_LOG_VIEW)) {
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
         }
@@ -449,7 +451,7 @@ TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
 }
 
 TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
-    auto* pane = static_cast<StaticWidget*>(Control(IDC_LOG_VIEW));
+    auto* pane = static_cast<yox::qt::StaticWidget*>(Control(IDC_LOG_VIEW));
     EXPECT_EQ(pane->focusPolicy(), Qt::NoFocus);
     pane->SetText("Former State: A&B\nEvent: x&&y\n");
     EXPECT_EQ(pane->DisplayedText().toStdString(), "Former State: AB\nEvent: x&y\n");
@@ -461,8 +463,12 @@ TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
 }
 
 TEST_F(Window, MinimizedWindowPaintsItsIconCentred) {
-    QWidget* w = m_dlg->GetWidget();
-    const QImage icon = AfxIconPixmap(AfxGetApp()->LoadIcon(IDI_MAIN)).toImage();
+    QWidget* w = m_dlg->GetSafeHwnd();
+    const IconImage& big = AfxGetResourceSet().FindIcon(IDI_MAIN)->images[0];
+    QImage icon(big.width, big.height, QImage::Format_ARGB32);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            icon.setPixel(x, y, big.Pixel(x, y));
     ASSERT_EQ(icon.width(), 32);
     ASSERT_EQ(GetSystemMetrics(SM_CXICON), 32);
     w->showMinimized();

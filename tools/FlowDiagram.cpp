@@ -87,7 +87,7 @@ Transition ParseRecord(std::string_view bytes) {
 class Walker {
 public:
     explicit Walker(CFlowSimDlg& dlg) : m_dlg(dlg), m_logSize(ReadAll(kLogName).size()) {
-        m_list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        m_list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
         if (!m_list)
             Fail("the simulator has no state list");
     }
@@ -126,7 +126,7 @@ public:
     bool Enabled(int button) const { return m_dlg.GetDlgItem(button)->IsWindowEnabled(); }
 
     Transition Fire(int button) {
-        auto* widget = qobject_cast<QPushButton*>(m_dlg.GetDlgItem(button)->GetWidget());
+        auto* widget = qobject_cast<QPushButton*>(m_dlg.GetDlgItem(button)->GetSafeHwnd());
         if (!widget)
             Fail("control " + std::to_string(button) + " is not a push button");
         const std::string before = m_dlg.State().str();

@@ -71,11 +71,11 @@ public:
 
     bool Ended() const { return m_dlg->IsEnded(); }
 
-    bool Enabled(int id) const { return m_dlg->GetDlgItem(id)->GetWidget()->isEnabled(); }
+    bool Enabled(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled(); }
 
     void ClickButton(int id) {
         CWnd* item = m_dlg->GetDlgItem(id);
-        auto* button = item ? qobject_cast<QPushButton*>(item->GetWidget()) : nullptr;
+        auto* button = item ? qobject_cast<QPushButton*>(item->GetSafeHwnd()) : nullptr;
         if (button)
             QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ public:
     }
 
     void ClickRow(const std::string& text) {
-        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
         const QList<QListWidgetItem*> items =
             list->findItems(QString::fromStdString(text), Qt::MatchExactly);
         if (items.size() == 1) {
@@ -150,7 +150,7 @@ public:
 
 private:
     std::string SelectedRow() const {
-        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetWidget());
+        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
         const QList<QListWidgetItem*> selected = list->selectedItems();
         return selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
     }

@@ -1,0 +1,48 @@
+// A dialog built from a template of the resource set, run modally or embedded.
+#pragma once
+
+#include "Window.h"
+
+#include <memory>
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    virtual int DoModal();
+    // Creates the window without a modal loop: for embedding the dialog where no one may
+    // click (tools and tests). Shows it only when asked.
+    BOOL CreateModeless(bool show);
+    void DestroyWindow();
+    void EndDialog(int nResult);
+    bool IsEnded() const { return m_ended; }
+    int GetResult() const { return m_result; }
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool CreateFromTemplate();
+    // The window that owns this dialog: its parent, else the application's main window.
+    CWnd* Owner() const;
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    bool m_ended = false;
+    int m_result = 0;
+
+    // What the backend keeps for a dialog (its modal loop); the backend defines both.
+    struct NativeDialogState;
+    struct NativeDialogStateDelete {
+        void operator()(NativeDialogState* state) const;
+    };
+    std::unique_ptr<NativeDialogState, NativeDialogStateDelete> m_nativeDialog;
+};

@@ -1,0 +1,22 @@
+#include "DialogUnits.h"
+
+#include <cmath>
+
+namespace yox {
+
+namespace {
+// Rounds half away from zero, like the original platform's unit conversion.
+int MulDivRound(int value, double factor) {
+    const double r = value * factor;
+    return static_cast<int>(r < 0 ? std::ceil(r - 0.5) : std::floor(r + 0.5));
+}
+} // namespace
+
+int DialogUnits::ToPixelsX(int du) const {
+    return MulDivRound(du, 6.0 * scale / 4.0);
+}
+int DialogUnits::ToPixelsY(int du) const {
+    return MulDivRound(du, 13.0 * scale / 8.0);
+}
+
+} // namespace yox

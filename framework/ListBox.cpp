@@ -1,0 +1,50 @@
+#include "ListBox.h"
+
+#include <string_view>
+
+namespace {
+// Without regard to case, as the list compares: ASCII and the Western code page's letters.
+unsigned char Folded(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 0x20);
+    return c;
+}
+
+bool BeginsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Folded(static_cast<unsigned char>(text[i])) !=
+            Folded(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+} // namespace
+
+int CListBox::FindString(int nStartAfter, const char* text) const {
+    return FindString(nStartAfter, std::string_view(text ? text : ""));
+}
+
+int CListBox::SelectString(int nStartAfter, const char* text) {
+    return SelectString(nStartAfter, std::string_view(text ? text : ""));
+}
+
+int CListBox::FindString(int nStartAfter, std::string_view prefix) const {
+    const int n = GetCount();
+    const int first = (nStartAfter < 0 || nStartAfter >= n) ? 0 : nStartAfter + 1;
+    CString row;
+    for (int k = 0; k < n; ++k) {
+        const int index = (first + k) % n;
+        GetText(index, row);
+        if (BeginsWithNoCase(row, prefix))
+            return index;
+    }
+    return LB_ERR;
+}
+
+int CListBox::SelectString(int nStartAfter, std::string_view text) {
+    const int row = FindString(nStartAfter, text);
+    if (row != LB_ERR)
+        SetCurSel(row);
+    return row;
+}

@@ -1,0 +1,74 @@
+#include "Window.h"
+
+#include "App.h"
+#include "DataExchange.h"
+#include "Menu.h"
+
+const MessageMap* CWnd::GetThisMessageMap() {
+    static const MessageMap map{CCmdTarget::GetThisMessageMap(), {}};
+    return &map;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    for (const auto& child : m_children)
+        if (child->m_nID == nID)
+            return child.get();
+    return nullptr;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const {
+    return m_icons[bBigIcon ? 1 : 0];
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam))
+            return 0;
+        return DefWindowProc(message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (DispatchMessage(message, wParam, lParam, &result))
+        return result;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A notification that a control sends while this window exchanges data is the window's
+    // own doing, never the user's.
+    if (lParam != 0 && AfxGetLockoutNotifyWindow() == this)
+        return TRUE;
+    if (DispatchMessage(WM_COMMAND, wParam, lParam, nullptr))
+        return TRUE;
+    const UINT id = LOWORD(wParam);
+    if (id >= yox::kFirstApplicationCommand && id <= yox::kLastApplicationCommand)
+        if (CWinApp* app = AfxGetApp())
+            return app->DispatchMessage(WM_COMMAND, wParam, lParam, nullptr) ? TRUE : FALSE;
+    return FALSE;
+}
+
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+    DefWindowProc(WM_SYSCOMMAND, nID, lParam);
+}
+
+void CWnd::OnPaint() {
+    DefWindowProc(WM_PAINT, 0, 0);
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    CWnd* const previous = yox::SetLockoutNotifyWindow(this);
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    yox::SetLockoutNotifyWindow(previous);
+    return TRUE;
+}

@@ -1,0 +1,72 @@
+// A window of the dialog layer: a dialog or one of its controls.
+#pragma once
+
+#include "AfxTypes.h"
+#include "CString.h"
+#include "Menu.h"
+#include "MessageMap.h"
+#include "PushCache.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+    static const MessageMap* GetThisMessageMap();
+
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const { return m_nID; }
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void SetWindowText(std::string_view text);
+    void GetWindowText(CString& text) const;
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    CMenu* GetSystemMenu(BOOL bRevert);
+    BOOL IsIconic() const;
+    void GetClientRect(CRect* rect) const;
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // The backend's window behind the object; for the layer and its tests, never the program.
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    void Attach(HWND hWnd, int nID);
+    void Detach();
+
+    // What data exchange last pushed into this control (see PushCache.h).
+    PushCache& GetPushCache() { return m_pushCache; }
+
+    // Runs a message through the window's map, then the default processing.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+
+    // What a backend keeps for a window besides its handle; the backend defines both.
+    struct NativeState;
+    struct NativeStateDelete {
+        void operator()(NativeState* state) const;
+    };
+
+    HWND m_hWnd = nullptr;
+    int m_nID = 0;
+    std::vector<std::unique_ptr<CWnd>> m_children; // wrappers of the template's controls
+    std::unique_ptr<CMenu> m_sysMenu;
+    HICON m_icons[2] = {nullptr, nullptr}; // small, big
+    PushCache m_pushCache;
+    std::unique_ptr<NativeState, NativeStateDelete> m_native;
+};

@@ -1,0 +1,10 @@
+// Names of a dialog's controls for assistive technology.
+#pragma once
+
+#include "Control.h"
+
+#include <vector>
+
+namespace yox::qt {
+void NameControls(const std::vector<DialogItem>& items);
+} // namespace yox::qt

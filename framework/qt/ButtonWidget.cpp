@@ -1,0 +1,55 @@
+#include "ButtonWidget.h"
+
+#include "Display.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace yox::qt {
+
+ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
+    : QPushButton(parent), m_caption(ToDisplay(t.text ? t.text : "")),
+      m_multiline((t.style & BS_MULTILINE) != 0) {
+    setText(m_caption);
+    // The layer handles mnemonics itself (bare letters as well as Alt); Qt's own would fire
+    // twice.
+    setShortcut(QKeySequence());
+    // Qt would make any button the default one on its own; only the template says which is.
+    setAutoDefault(false);
+    setDefault((t.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    setFocusPolicy(Qt::StrongFocus);
+    const int id = t.id;
+    connect(this, &QPushButton::clicked, this,
+            [this, owner, id] { owner->Notify(id, BN_CLICKED, this); });
+}
+
+void ButtonWidget::SetText(std::string_view text) {
+    m_caption = ToDisplay(text);
+    setText(m_caption);
+    setShortcut(QKeySequence());
+    update();
+}
+
+std::string ButtonWidget::Text() const {
+    return FromDisplay(m_caption);
+}
+
+// A control that disables itself keeps the focus, as dialogs do: moving it on would put the
+// next Enter or Space on a button the user never chose.
+bool ButtonWidget::focusNextPrevChild(bool next) {
+    return isEnabled() ? QPushButton::focusNextPrevChild(next) : true;
+}
+
+void ButtonWidget::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (m_multiline ? Qt::TextWordWrap : 0);
+    style()->drawItemText(&painter, contents, flags, palette(), isEnabled(), m_caption,
+                          QPalette::ButtonText);
+}
+
+} // namespace yox::qt

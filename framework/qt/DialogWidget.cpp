@@ -1,0 +1,144 @@
+#include "DialogWidget.h"
+
+#include "Dialog.h"
+#include "DialogFont.h"
+#include "Display.h"
+#include "Menu.h"
+#include "TemplateBuilder.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace yox::qt {
+
+DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_owner(owner), m_keyboard(owner, m_items) {
+    setObjectName(QStringLiteral("dialog%1").arg(t.id));
+    Qt::WindowFlags flags = windowFlags();
+    if (t.style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (t.style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+    setWindowTitle(ToDisplay(t.caption ? t.caption : ""));
+    setFont(DialogFont(t.font));
+    setFocusPolicy(Qt::NoFocus);
+
+    const DialogUnits du = ScreenDialogUnits();
+    const QSize client(du.ToPixelsX(t.cx), du.ToPixelsY(t.cy));
+    resize(client);
+    m_fixedSize = !(t.style & WS_THICKFRAME);
+    m_clientSize = client;
+    if (m_fixedSize)
+        setFixedSize(client); // no sizing border
+
+    m_items = BuildControls(t, this, this);
+    for (const DialogItem& item : m_items)
+        item.widget->installEventFilter(this);
+}
+
+void DialogWidget::SetText(std::string_view text) {
+    setWindowTitle(ToDisplay(text));
+}
+
+std::string DialogWidget::Text() const {
+    return FromDisplay(windowTitle());
+}
+
+void DialogWidget::Notify(int id, UINT code, QWidget* control) {
+    m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
+                         reinterpret_cast<LPARAM>(control));
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+    m_owner->SendMessage(WM_PAINT);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    // The window manager's close (close box, Alt+F4) is the system command Close.
+    event->ignore();
+    m_owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool DialogWidget::HandleKey(QKeyEvent* event) {
+    return m_keyboard.HandleKey(event->key(), event->modifiers(), focusWidget());
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+void DialogWidget::mousePressEvent(QMouseEvent* event) {
+    // A right click on the background opens the window's own system menu.
+    if (event->button() == Qt::RightButton && !childAt(event->position().toPoint())) {
+        if (CMenu* menu = m_owner->GetSystemMenu(FALSE); menu && menu->GetSafeHmenu()) {
+            menu->GetSafeHmenu()->popup(event->globalPosition().toPoint());
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// Centre over the owner, or on the screen's work area when there is none; a window larger than
+// the work area goes to its left and top edges. Done again once the window manager has put its
+// frame around the window, since only then is the frame's size known.
+void DialogWidget::Centre() {
+    QRect area;
+    if (m_centreOver)
+        area = m_centreOver->frameGeometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (!area.isValid())
+        return;
+    QSize frame = frameGeometry().size();
+    if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
+        frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
+    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (!m_centreOver) {
+        topLeft.setX(std::max(topLeft.x(), area.left()));
+        topLeft.setY(std::max(topLeft.y(), area.top()));
+    }
+    move(topLeft);
+}
+
+bool DialogWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_centrePending) {
+        m_centrePending = false;
+        if (frameGeometry().size() != size()) // a frame has come: centre the whole window
+            Centre();
+    }
+    return QWidget::event(event);
+}
+
+// Maximizing lifts the fixed size (see the window's maximize); restored, the window has its
+// template's size again and no sizing border.
+void DialogWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setFixedSize(m_clientSize);
+    QWidget::changeEvent(event);
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+        return HandleKey(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keep Alt+letter for the dialog's mnemonics.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::AltModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace yox::qt

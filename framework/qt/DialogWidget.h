@@ -1,0 +1,56 @@
+// The top-level window of a dialog: holds the controls built from the template, turns Qt's
+// events into the dialog's messages, and places itself.
+#pragma once
+
+#include "Control.h"
+#include "Keyboard.h"
+#include "Resources.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class CDialog;
+
+namespace yox::qt {
+
+class DialogWidget : public QWidget, public ControlOwner, public NativeControl {
+public:
+    DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent);
+    void Notify(int id, UINT code, QWidget* control) override;
+    const std::vector<DialogItem>& Items() const { return m_items; }
+    DialogKeyboard& Keyboard() { return m_keyboard; }
+
+    void SetText(std::string_view text) override;
+    std::string Text() const override;
+
+    // Where the window is centred: over its owner, or on the work area.
+    void SetCentring(QWidget* owner) {
+        m_centreOver = owner;
+        m_centrePending = true;
+    }
+    void Centre();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool HandleKey(QKeyEvent* event);
+
+    CDialog* m_owner;
+    std::vector<DialogItem> m_items;
+    DialogKeyboard m_keyboard;
+    QPointer<QWidget> m_centreOver;
+    bool m_centrePending = false;
+    bool m_fixedSize = false;
+    QSize m_clientSize;
+};
+
+} // namespace yox::qt

@@ -1,0 +1,25 @@
+// A frame with a caption on its top edge; no behaviour, never in the way of a click.
+#pragma once
+
+#include "Control.h"
+#include "Resources.h"
+
+#include <QWidget>
+
+namespace yox::qt {
+
+class GroupBoxWidget : public QWidget, public NativeControl {
+public:
+    GroupBoxWidget(const ControlTemplate& t, QWidget* parent);
+    QString Caption() const { return m_caption; }
+    void SetText(std::string_view text) override;
+    std::string Text() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};
+
+} // namespace yox::qt

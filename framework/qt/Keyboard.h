@@ -1,0 +1,43 @@
+// The dialog manager's keyboard interface: Tab and the arrow keys move the focus, Enter,
+// Escape and the mnemonics press buttons, F1 asks for help, Alt+Space opens the system menu.
+// Controls say what they want of the keyboard (Control.h); the rules of the window decide the
+// rest.
+#pragma once
+
+#include "Control.h"
+
+#include <Qt>
+
+#include <vector>
+
+class CWnd;
+
+namespace yox::qt {
+
+// Whether the focus may land on a control: a push button or the list, enabled and not hidden.
+// Statics and group boxes never take it.
+bool CanTakeFocus(const DialogItem& item);
+
+class DialogKeyboard {
+public:
+    // `items` in creation order, which is the tab order; `owner` gets the commands.
+    DialogKeyboard(CWnd* owner, const std::vector<DialogItem>& items)
+        : m_owner(owner), m_items(items) {}
+
+    // Handles a key pressed in the dialog or in one of its controls while `focus` has the
+    // focus. False leaves the key to the control.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget* focus);
+    // Gives the focus to the first control that can take it, as a dialog does when it opens.
+    void FocusFirst();
+
+private:
+    int IndexOf(const QWidget* widget) const;
+    bool MoveFocus(int from, bool forward, bool withinGroup);
+    bool PressMnemonic(int from, char letter);
+    void Command(int id);
+
+    CWnd* m_owner;
+    const std::vector<DialogItem>& m_items;
+};
+
+} // namespace yox::qt

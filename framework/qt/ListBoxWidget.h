@@ -1,0 +1,45 @@
+// Single-selection list; every selection change made by the user's mouse or keyboard is
+// reported, a change made by the program never is.
+#pragma once
+
+#include "Control.h"
+#include "Resources.h"
+
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+namespace yox::qt {
+
+class ListBoxWidget : public QListWidget, public NativeControl {
+public:
+    ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
+    // Adds a row where the list's order puts it; its text is the program's bytes.
+    int InsertSorted(std::string_view text);
+    const std::string& RowText(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    int SelectedRow() const;
+    void SelectRow(int row); // by the program: no notification
+
+    // The arrow keys and letters move the selection.
+    unsigned DialogCodes() const override { return kWantsArrows | kWantsCharacters; }
+    void SetText(std::string_view text) override;
+    std::string Text() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void NotifyIfChanged(int before);
+    bool m_scrollOnShow = false;
+    std::vector<std::string> m_rows; // the rows' texts as the program gave them
+    ControlOwner* m_owner;
+    int m_id;
+    bool m_sorted;
+};
+
+} // namespace yox::qt

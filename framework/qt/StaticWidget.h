@@ -1,0 +1,31 @@
+// Static text: left-aligned, word-wrapping, cut off at the bottom edge, "&" as mnemonic
+// prefix unless SS_NOPREFIX. Only the part that can show is laid out. Or, for an icon
+// control, the icon's picture.
+#pragma once
+
+#include "Control.h"
+#include "Resources.h"
+
+#include <QFrame>
+#include <QPixmap>
+
+namespace yox::qt {
+
+class StaticWidget : public QFrame, public NativeControl {
+public:
+    StaticWidget(const ControlTemplate& t, QWidget* parent);
+    void SetText(std::string_view text) override;
+    std::string Text() const override { return m_text; }
+    QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
+    void SetIconPixmap(const QPixmap& pixmap);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string m_text;
+    bool m_noPrefix;
+    QPixmap m_icon;
+};
+
+} // namespace yox::qt

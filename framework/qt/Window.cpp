@@ -1,0 +1,177 @@
+#include "Window.h"
+
+#include "Control.h"
+#include "DC.h"
+#include "Display.h"
+#include "Icons.h"
+#include "Menu.h"
+#include "SystemMenu.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <utility>
+
+// The wrapper's hold on its widget: a child object of the widget that tells the wrapper when
+// the widget goes away, so the wrapper never points to a deleted widget.
+struct CWnd::NativeState {
+    class Guard : public QObject {
+    public:
+        Guard(QWidget* widget, CWnd* wnd) : QObject(widget), m_wnd(wnd) {}
+        ~Guard() override {
+            if (m_wnd) {
+                m_wnd->m_hWnd = nullptr;
+                m_wnd->m_native->guard = nullptr;
+            }
+        }
+        void Release() { m_wnd = nullptr; }
+
+    private:
+        CWnd* m_wnd;
+    };
+    Guard* guard = nullptr;
+};
+
+namespace {
+// Maximizing grows even a window that has no sizing border; its controls stay where they are.
+void Maximize(QWidget* widget) {
+    if (widget->minimumSize() == widget->maximumSize())
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget->showMaximized();
+}
+} // namespace
+
+void CWnd::NativeStateDelete::operator()(NativeState* state) const {
+    delete state;
+}
+
+CWnd::~CWnd() {
+    Detach();
+}
+
+void CWnd::Attach(HWND hWnd, int nID) {
+    Detach();
+    m_hWnd = hWnd;
+    m_nID = nID;
+    if (hWnd) {
+        if (!m_native)
+            m_native.reset(new NativeState);
+        m_native->guard = new NativeState::Guard(hWnd, this);
+    }
+}
+
+void CWnd::Detach() {
+    if (m_native && m_native->guard) {
+        m_native->guard->Release();
+        delete m_native->guard;
+        m_native->guard = nullptr;
+    }
+    m_hWnd = nullptr;
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    if (!m_hWnd)
+        return FALSE;
+    const BOOL wasDisabled = !m_hWnd->isEnabled();
+    m_hWnd->setEnabled(bEnable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return m_hWnd && m_hWnd->isEnabled();
+}
+
+void CWnd::SetWindowText(std::string_view text) {
+    m_pushCache.Forget();
+    if (!m_hWnd)
+        return;
+    if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+        control->SetText(text);
+    else
+        m_hWnd->setWindowTitle(yox::qt::ToDisplay(text));
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    if (!m_hWnd)
+        text.Empty();
+    else if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+        text = CString(control->Text());
+    else
+        text = CString(yox::qt::FromDisplay(m_hWnd->windowTitle()));
+}
+
+BOOL CWnd::IsIconic() const {
+    return m_hWnd && m_hWnd->isMinimized();
+}
+
+void CWnd::GetClientRect(CRect* rect) const {
+    *rect = CRect{};
+    if (m_hWnd) {
+        rect->right = m_hWnd->width();
+        rect->bottom = m_hWnd->height();
+    }
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
+    if (!m_hWnd || bRevert)
+        return nullptr;
+    if (!m_sysMenu)
+        m_sysMenu = yox::qt::NewSystemMenu(this);
+    return m_sysMenu.get();
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETICON: {
+        const int which = wParam ? 1 : 0;
+        HICON previous = std::exchange(m_icons[which], reinterpret_cast<HICON>(lParam));
+        if (m_hWnd)
+            m_hWnd->setWindowIcon(yox::qt::WindowIcon(m_icons[0], m_icons[1]));
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_ICONERASEBKGND: {
+        auto* dc = reinterpret_cast<CDC*>(wParam);
+        if (dc && dc->GetSafeHdc() && m_hWnd) {
+            CRect rect;
+            GetClientRect(&rect);
+            const QColor c = m_hWnd->palette().color(QPalette::Window);
+            dc->FillSolidRect(rect, (static_cast<DWORD>(c.red()) << 16) |
+                                        (static_cast<DWORD>(c.green()) << 8) |
+                                        static_cast<DWORD>(c.blue()));
+        }
+        return 1;
+    }
+    case WM_SYSCOMMAND:
+        if (!m_hWnd)
+            return 0;
+        switch (wParam & yox::kSystemCommandMask) {
+        case SC_CLOSE:
+            SendMessage(WM_CLOSE);
+            break;
+        case SC_MINIMIZE:
+            m_hWnd->showMinimized();
+            break;
+        case SC_MAXIMIZE:
+            Maximize(m_hWnd);
+            break;
+        case SC_RESTORE:
+            m_hWnd->showNormal();
+            break;
+        case SC_MOVE:
+            if (QWindow* window = m_hWnd->windowHandle())
+                window->startSystemMove();
+            break;
+        case SC_KEYMENU:
+            if (CMenu* menu = GetSystemMenu(FALSE); menu && menu->GetSafeHmenu())
+                menu->GetSafeHmenu()->popup(m_hWnd->mapToGlobal(QPoint(0, 0)));
+            break;
+        default:
+            break;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
