@@ -29,4 +29,4 @@ YOX_PACKAGES_BENCH=(libbenchmark-dev hyperfine libx11-dev time)
 YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)
 
 # The Debian package (./scripts/package.sh).
-YOX_PACKAGES_DEB=(debhelper dpkg-dev fakeroot lintian)
+YOX_PACKAGES_DEB=(build-essential debhelper dpkg-dev fakeroot lintian)
