@@ -104,7 +104,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(AfxToDisplay(t.caption ? t.caption : ""));
-    setFont(AfxDialogFont(t.font));
+    setFont(AfxDialogFont(t));
     setFocusPolicy(Qt::NoFocus);
 
     const DialogUnits du = AfxDialogUnits();

@@ -31,8 +31,9 @@ struct DialogUnits {
     int ToPixelsY(int du) const;
 };
 
-// The font that stands in for the template's font, and the units for it.
-QFont AfxDialogFont(const FontTemplate& font);
+// The font that stands in for the template's font, at a size where every caption of the
+// template fits its control (DialogFont.cpp), and the units for it.
+QFont AfxDialogFont(const DialogTemplate& t);
 DialogUnits AfxDialogUnits();
 
 // Maximizing a dialog grows a window that has no sizing border; other windows as usual.
