@@ -38,7 +38,7 @@ constexpr ControlTemplate kMainControls[] = {
 constexpr ControlTemplate kAboutControls[] = {
     {K::StaticIcon, IDC_STATIC,         "128",                                      11,  17,  20,  20, SS_ICON},
     {K::StaticText, IDC_STATIC,         "YOX Version 1.0",                          40,  10, 119,   8, WS_GROUP | SS_NOPREFIX},
-    {K::StaticText, IDC_STATIC,         "Free to use, study and share",             40,  25, 119,   8, WS_GROUP},
+    {K::StaticText, IDC_STATIC,         "\xA9 2026 The YOX developers, MIT",        40,  25, 119,   8, WS_GROUP},
     {K::PushButton, IDOK,               "OK",                                      178,   7,  50,  14, WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 // clang-format on
@@ -79,7 +79,7 @@ constexpr VersionString kVersionStrings[] = {
     {"FileDescription", "YOX MFC Application"},
     {"FileVersion", "1, 0, 0, 1"},
     {"InternalName", "YOX"},
-    {"LegalCopyright", "Free to use, study and share"},
+    {"LegalCopyright", "Copyright \xA9 2026 The YOX developers. MIT licence."},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "YOX.EXE"},
     {"ProductName", "YOX Application"},

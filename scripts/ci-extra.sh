@@ -3,10 +3,11 @@
 #   1. every suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan);
 #   2. the fuzz targets, built by clang (build-fuzz), about a minute in all;
 #   3. the lighter suites under valgrind's memcheck, on the normal build.
-# It installs nothing itself: scripts/setup.sh, sourced first, installs whatever is missing and
-# makes the normal build. Any failure ends it with a non-zero status.
+# It installs nothing itself: scripts/setup.sh, sourced first, installs whatever is missing, then
+# the normal build is made. Any failure ends it with a non-zero status.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" # sets ROOT and BUILD
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test ci bench # sets ROOT and BUILD
+yox_build "$BUILD" -DYOX_BUILD_TESTS=ON
 
 JOBS="$(nproc)"
 ASAN_BUILD="${YOX_ASAN_BUILD_DIR:-$ROOT/build-asan}"

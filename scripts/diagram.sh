@@ -3,7 +3,8 @@
 # whatever packages are missing, into build/), which walks a hidden simulator, then renders
 # docs/flow.dot to docs/flow.svg and docs/flow.png.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test diagram
+yox_build "$BUILD" -DYOX_BUILD_TESTS=ON -- yox_flowdiagram
 DOCS="$ROOT/docs"
 mkdir -p "$DOCS"
 QT_QPA_PLATFORM=offscreen "$BUILD/tools/yox_flowdiagram" "$DOCS/flow.dot"

@@ -1,34 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then configures and
-# builds into build/. Sourced by start.sh and test.sh.
+# Installs the Debian packages that the named purposes need (only those missing) and defines
+# yox_build. Sourced by the other scripts, with the purposes as arguments:
+#   source setup.sh app test     # the program and the test suite
+# The purposes and their packages are in packages.sh.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${YOX_BUILD_DIR:-$ROOT/build}"
+source "$ROOT/scripts/packages.sh"
 
-PACKAGES=(
-  g++ cmake make pkgconf
-  qt6-base-dev libgtest-dev
-  fonts-liberation2          # the dialog font's stand-in
-  xvfb xauth x11-utils xdotool wmctrl imagemagick openbox   # real X server tests, screenshots
-  graphviz                   # the state diagram in docs/
-  libbenchmark-dev hyperfine libx11-dev time   # benchmarks and their floors
-  clang libclang-rt-14-dev valgrind clang-format   # fuzzing, memory and format checks
-)
+yox_install() {
+  local purpose list p
+  local -a wanted=() missing=()
+  for purpose in "$@"; do
+    list="YOX_PACKAGES_${purpose^^}[@]"
+    wanted+=("${!list}")
+  done
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing the Debian packages that are missing: ${missing[*]}"
+  local -a sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Run this as root, or install sudo." >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${missing[@]}"
+}
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# yox_build DIR [cmake options...] [-- targets...]: configures DIR (options apply to a new
+# tree and change an existing one only where given) and builds the targets, or everything.
+yox_build() {
+  local dir=$1
+  shift
+  local -a options=() targets=()
+  while (($#)) && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  (($#)) && shift && targets=("$@")
+  local werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  [ -f "$dir/CMakeCache.txt" ] || options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}")
+  cmake -S "$ROOT" -B "$dir" -DYOX_WERROR="$werror" "${options[@]}" >/dev/null
+  local -a build=(cmake --build "$dir" -j"${YOX_JOBS:-$(nproc)}")
+  ((${#targets[@]})) && build+=(--target "${targets[@]}")
+  "${build[@]}"
+}
 
-WERROR=OFF
-[ "${CI:-}" = "true" ] && WERROR=ON
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_WERROR="$WERROR" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+yox_install app "$@"

@@ -1,5 +1,12 @@
 #!/usr/bin/env bash
-# Builds YOX if needed and starts it. The log "YOXLog.txt" goes to the directory you start it in.
+# Builds the program if needed (nothing else: no tests, no tools) and starts it. The log
+# "YOXLog.txt" goes to the directory you start it in.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" >/dev/null
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# A tree that test.sh made keeps its tests; a new one is made for the program alone.
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  yox_build "$BUILD" -- yox
+else
+  yox_build "$BUILD" -DYOX_BUILD_TESTS=OFF -- yox
+fi
 exec "$BUILD/yox"

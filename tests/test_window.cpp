@@ -2,6 +2,7 @@
 // geometry and names for assistive technology.
 #include "App.h"
 #include "DialogUnits.h"
+#include "IconPixels.h"
 #include "SimFixture.h"
 #include "StaticWidget.h"
 
@@ -464,11 +465,7 @@ TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
 
 TEST_F(Window, MinimizedWindowPaintsItsIconCentred) {
     QWidget* w = m_dlg->GetSafeHwnd();
-    const IconImage& big = AfxGetResourceSet().FindIcon(IDI_MAIN)->images[0];
-    QImage icon(big.width, big.height, QImage::Format_ARGB32);
-    for (int y = 0; y < big.height; ++y)
-        for (int x = 0; x < big.width; ++x)
-            icon.setPixel(x, y, big.Pixel(x, y));
+    const QImage icon = IconPixels(AfxGetResourceSet().FindIcon(IDI_MAIN)->images[0]);
     ASSERT_EQ(icon.width(), 32);
     ASSERT_EQ(GetSystemMetrics(SM_CXICON), 32);
     w->showMinimized();

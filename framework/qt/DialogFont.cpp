@@ -1,8 +1,17 @@
+// The dialog font on Linux: a stand-in for the template's face, at a size where every caption
+// of the template fits inside its control.
 #include "DialogFont.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <utility>
+#include <vector>
 
 namespace yox::qt {
 
@@ -13,9 +22,10 @@ DialogUnits ScreenDialogUnits() {
     return units;
 }
 
-QFont DialogFont(const FontTemplate& font) {
-    // The template's face is absent on Linux; these stand-ins fit every caption into its
-    // control at the original base units (the layout tests measure it).
+namespace {
+// The template's face is absent on Linux. The first two have its metrics, so every caption
+// fits at the template's size; the last is wider and may need a smaller size.
+QFont StandIn(const FontTemplate& font) {
     static const char* const substitutes[] = {"Liberation Sans", "Arimo", "DejaVu Sans"};
     QString family = QString::fromLatin1(font.face);
     const QStringList families = QFontDatabase::families();
@@ -31,6 +41,57 @@ QFont DialogFont(const FontTemplate& font) {
     qfont.setPointSizeF(font.pointSize);
     qfont.setStyleStrategy(QFont::PreferAntialias);
     return qfont;
+}
+
+// Each caption in the room its control draws it in: a button's contents, a group box's top
+// edge after its indent, a static's whole rectangle; on one line unless the button is
+// multi-line.
+bool CaptionsFit(const QFont& font, const DialogTemplate& t) {
+    const QFontMetrics metrics(font);
+    const DialogUnits du = ScreenDialogUnits();
+    const QStyle* style = QApplication::style();
+    for (const ControlTemplate& c : t.controls) {
+        if (!c.text || !*c.text || c.kind == ControlKind::StaticIcon)
+            continue;
+        QRect room(0, 0, du.ToPixelsX(c.cx), du.ToPixelsY(c.cy));
+        int flags = Qt::TextShowMnemonic;
+        if (c.kind == ControlKind::PushButton) {
+            QStyleOptionButton option;
+            option.rect = room;
+            option.fontMetrics = metrics;
+            room = style->subElementRect(QStyle::SE_PushButtonContents, &option, nullptr);
+            if (c.style & BS_MULTILINE)
+                flags |= Qt::TextWordWrap;
+        } else if (c.kind == ControlKind::GroupBox) {
+            room.adjust(metrics.averageCharWidth() + 2, 0, 0, 0);
+        } else if (c.style & SS_NOPREFIX) {
+            flags = 0;
+        }
+        const QRect need = metrics.boundingRect(room, flags, QString::fromLatin1(c.text));
+        if (need.width() > room.width() || need.height() > room.height())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+QFont DialogFont(const DialogTemplate& t) {
+    // Measured once for each template: the fonts and the screen do not change during a run.
+    static std::vector<std::pair<const DialogTemplate*, qreal>> sizes;
+    QFont font = StandIn(t.font);
+    for (const auto& [known, size] : sizes) {
+        if (known == &t) {
+            font.setPointSizeF(size);
+            return font;
+        }
+    }
+    // Shrink in quarter points, down to three quarters of the template's size at most: below
+    // that a cut-off caption is the lesser harm.
+    const qreal smallest = t.font.pointSize * 0.75;
+    while (font.pointSizeF() > smallest && !CaptionsFit(font, t))
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    sizes.emplace_back(&t, font.pointSizeF());
+    return font;
 }
 
 } // namespace yox::qt

@@ -9,6 +9,7 @@
 namespace yox::qt {
 // The units on the primary screen.
 DialogUnits ScreenDialogUnits();
-// The font that stands in for the template's font.
-QFont DialogFont(const FontTemplate& font);
+// The font that stands in for the template's font, at a size where every caption of the
+// template fits its control.
+QFont DialogFont(const DialogTemplate& t);
 } // namespace yox::qt

@@ -28,7 +28,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(ToDisplay(t.caption ? t.caption : ""));
-    setFont(DialogFont(t.font));
+    setFont(DialogFont(t));
     setFocusPolicy(Qt::NoFocus);
 
     const DialogUnits du = ScreenDialogUnits();

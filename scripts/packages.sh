@@ -1,0 +1,32 @@
+# The Debian packages each use of the repository needs, one list for each purpose. Sourced by
+# setup.sh. A new check that needs a package adds it to the list of the purpose it serves.
+
+# Building and running the program (./scripts/start.sh).
+YOX_PACKAGES_APP=(
+  g++ cmake make pkgconf
+  qt6-base-dev
+  fonts-liberation2 # the dialog font's metric stand-in
+)
+
+# The test suite (./scripts/test.sh), on top of the program's.
+YOX_PACKAGES_TEST=(
+  libgtest-dev
+  xvfb xauth x11-utils xdotool wmctrl imagemagick openbox # sessions on a real X server
+  fonts-dejavu-core                                      # the layout with a fallback font
+  desktop-file-utils appstream                           # the desktop files' validators
+)
+
+# Redrawing the state diagram (./scripts/diagram.sh).
+YOX_PACKAGES_DIAGRAM=(graphviz)
+
+# Redrawing the larger icons from the scalable one (./scripts/icons.sh).
+YOX_PACKAGES_ICONS=(librsvg2-bin)
+
+# The benchmarks and their floors (./scripts/bench.sh).
+YOX_PACKAGES_BENCH=(libbenchmark-dev hyperfine libx11-dev time)
+
+# CI's further runs (.ci/run, scripts/ci-extra.sh): formatting, sanitizers, fuzzing, memcheck.
+YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)
+
+# The Debian package (./scripts/package.sh).
+YOX_PACKAGES_DEB=(build-essential debhelper dpkg-dev fakeroot lintian)

@@ -1,0 +1,98 @@
+// The desktop files and the package against the program's resources: the small icons are the
+// resources' own pictures, and every name, version and notice agrees with the version block.
+#include "IconPixels.h"
+#include "Resources.h"
+#include "resource.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(YOX_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(in.good() || in.eof()) << path;
+    return text.str();
+}
+
+// The first group of the first match of pattern in the file, or "" when none.
+std::string Find(const std::string& path, const char* pattern) {
+    std::smatch m;
+    const std::string text = ReadSource(path);
+    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+std::string VersionValue(const VersionInfo& v, const std::string& key) {
+    for (const VersionString& s : v.strings)
+        if (key == s.key)
+            return s.value;
+    return "(no " + key + ")";
+}
+
+std::string ControlText(UINT dialog, size_t index) {
+    const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog);
+    return t && index < t->controls.size() ? t->controls[index].text : "";
+}
+} // namespace
+
+TEST(Packaging, SmallIconFilesAreTheResourcesPictures) {
+    const IconGroup* icon = AfxGetResourceSet().FindIcon(IDI_MAIN);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->images.size(), 2u);
+    for (const IconImage& image : icon->images) {
+        const std::string name = "icon-" + std::to_string(image.width) + ".png";
+        const QImage want = IconPixels(image);
+        const QImage have =
+            QImage(QString::fromStdString(std::string(YOX_SOURCE_DIR) + "/packaging/icons/" + name))
+                .convertToFormat(QImage::Format_ARGB32);
+        if (have != want) {
+            const std::string fresh = std::string(YOX_BINARY_DIR) + "/" + name;
+            want.save(QString::fromStdString(fresh));
+            ADD_FAILURE() << "packaging/icons/" << name << " differs from the resources' picture; "
+                          << "the picture is in " << fresh << ": copy it over";
+        }
+    }
+}
+
+TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
+    const VersionInfo& v = *AfxGetResourceSet().version;
+    const std::string name = VersionValue(v, "InternalName");
+    const std::string file =
+        std::to_string(v.fileVersion[0]) + "." + std::to_string(v.fileVersion[1]) + "." +
+        std::to_string(v.fileVersion[2]) + "." + std::to_string(v.fileVersion[3]);
+    const std::string release =
+        std::to_string(v.productVersion[0]) + "." + std::to_string(v.productVersion[1]);
+    const std::string holder = Find("LICENSE", R"(Copyright \(c\) (\d{4} .+))");
+    ASSERT_FALSE(holder.empty());
+
+    const std::string desktop = "packaging/org.yoxsim.yox.desktop";
+    const std::string metainfo = "packaging/org.yoxsim.yox.metainfo.xml";
+    const struct {
+        std::string what, have, want;
+    } cases[] = {
+        {"desktop entry's name", Find(desktop, R"(\nName=(.*)\n)"), name},
+        {"AppStream name", Find(metainfo, R"(<name>(.*)</name>)"), name},
+        {"AppStream release", Find(metainfo, R"(<release version="([^"]*)\")"), release},
+        {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + release},
+        {"manual page", Find("packaging/yox.1", R"re(\.TH YOX 1 "[^"]*" "([^"]*)")re"),
+         name + " " + release},
+        {"project version", YOX_PROJECT_VERSION, file},
+        {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), file},
+        {"Debian copyright", Find("debian/copyright", R"(\nCopyright: (.*)\n)"), holder},
+        {"licence", Find("LICENSE", R"(^(MIT) License\n)"), "MIT"},
+        {"AppStream licence", Find(metainfo, R"(<project_license>(.*)</project_license>)"), "MIT"},
+        {"About box notice", ControlText(IDD_ABOUTBOX, 2), "\xA9 " + holder + ", MIT"},
+        {"legal notice", VersionValue(v, "LegalCopyright"),
+         "Copyright \xA9 " + holder + ". MIT licence."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.have, c.want) << c.what;
+}
