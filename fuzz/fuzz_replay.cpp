@@ -3,38 +3,37 @@
 // within one click per byte, and the program must be back in Null with nothing written.
 #include "App.h"
 #include "ReplayModel.h"
-#include "StaticAccess.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
-#include <QPushButton>
 #include <QWidget>
-#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 CFlowSimDlg* g_dlg = nullptr;
-std::string g_workDir;
+// The dialog works in a directory of its own; the fuzzer's working directory stays as it is,
+// for its corpus and artifact paths.
+yox::test::TempWorkDir* g_workDir = nullptr;
 
 bool Enabled(int id) {
-    return g_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled();
+    return yox::test::IsEnabled(*g_dlg, id);
 }
 
 void Click(int id) {
-    qobject_cast<QPushButton*>(g_dlg->GetDlgItem(id)->GetSafeHwnd())->click();
+    if (!yox::test::ClickControl(*g_dlg, id))
+        std::abort();
+}
+
+std::string LogView() {
+    return yox::test::ControlText(*g_dlg, IDC_LOG_VIEW);
 }
 
 bool Viewing() {
@@ -49,7 +48,7 @@ bool Viewing() {
 void Check(std::size_t click, const yox_model::ReplayModel::View& want) {
     if (!Viewing())
         Fault(click, "viewing ended early");
-    const std::string shown = LogViewText(*g_dlg);
+    const std::string shown = LogView();
     if (!yox_model::ViewMatches(shown, want)) {
         std::fprintf(stderr, "view (%zu characters): [%s]\nmodel (%zu characters): [%s]\n",
                      shown.size(), shown.c_str(), want.length, want.text.c_str());
@@ -57,42 +56,17 @@ void Check(std::size_t click, const yox_model::ReplayModel::View& want) {
     }
 }
 
-// The dialog works in a directory of its own; the fuzzer's working directory stays as it is,
-// for its corpus and artifact paths.
-class InWorkDir {
-public:
-    InWorkDir() {
-        if (!getcwd(m_saved, sizeof m_saved) || chdir(g_workDir.c_str()) != 0)
-            std::abort();
-    }
-    ~InWorkDir() {
-        if (chdir(m_saved) != 0)
-            std::abort();
-    }
-
-private:
-    char m_saved[4096];
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/yox-fuzz-replay-XXXXXX";
-    if (!mkdtemp(dir.data()))
-        std::abort();
-    g_workDir = dir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", dir.c_str());
+    g_workDir = new yox::test::TempWorkDir("yox-fuzz-replay", false);
     static CWinApp app("yox_fuzz_replay");
-    if (!AfxWinInit())
+    if (!yox::test::StartHeadlessApp())
         std::abort();
     // Only the reader's failures could be said here, and a regular file has none worth it.
     SetTextFileDiagnosticSink([](std::string_view) {});
     {
-        InWorkDir in;
+        const yox::test::InDirectory in(g_workDir->path());
         g_dlg = new CFlowSimDlg;
         if (!g_dlg->CreateModeless(false))
             std::abort();
@@ -101,15 +75,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] {
         delete g_dlg;
         AfxWinTerm();
-        std::filesystem::remove_all(g_workDir);
+        delete g_workDir;
     });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const InWorkDir in;
-    std::ofstream("YOXLog.txt", std::ios::binary | std::ios::trunc) << bytes;
+    const yox::test::InDirectory in(g_workDir->path());
+    yox::test::WriteFile("YOXLog.txt", bytes);
 
     std::istringstream modelInput(bytes);
     yox_model::ReplayModel model(&modelInput);
@@ -126,12 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (Viewing())
             Fault(click, "viewing did not end");
-        if (!LogViewText(*g_dlg).empty() || g_dlg->State().str() != "Null")
+        if (!LogView().empty() || g_dlg->State().str() != "Null")
             Fault(click, "the window is not back in Null with an empty view");
-        std::ifstream after("YOXLog.txt", std::ios::binary);
-        const std::string now{std::istreambuf_iterator<char>(after),
-                              std::istreambuf_iterator<char>()};
-        if (now != bytes)
+        if (yox::test::ReadFile("YOXLog.txt") != bytes)
             Fault(click, "replaying changed the log");
         return 0;
     }

@@ -1,44 +1,10 @@
 #include "SimFixture.h"
 
 #include "App.h"
-#include "StaticAccess.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-TempWorkDir::TempWorkDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yox-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-    m_previous = std::filesystem::current_path();
-    std::filesystem::current_path(m_path);
-}
-
-TempWorkDir::~TempWorkDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string Record(const std::string& former, const std::string& event, const std::string& next) {
     return "Former State: " + former + "\r\nEvent: " + event + "\r\nNew State: " + next +
@@ -68,7 +34,7 @@ QListWidget* SimFixture::List() const {
 }
 
 bool SimFixture::Enabled(int id) const {
-    return m_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled();
+    return yox::test::IsEnabled(*m_dlg, id);
 }
 
 std::string SimFixture::EnabledEventButtons() const {
@@ -79,12 +45,11 @@ std::string SimFixture::EnabledEventButtons() const {
 }
 
 std::string SimFixture::SelectedRow() const {
-    const QList<QListWidgetItem*> selected = List()->selectedItems();
-    return selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    return yox::test::SelectedRow(*m_dlg, IDC_STATE_LIST);
 }
 
 std::string SimFixture::LogView() const {
-    return LogViewText(*m_dlg);
+    return yox::test::ControlText(*m_dlg, IDC_LOG_VIEW);
 }
 
 std::string SimFixture::LogFile() const {
@@ -92,19 +57,12 @@ std::string SimFixture::LogFile() const {
 }
 
 void SimFixture::Click(int id) {
-    QPushButton* button = Button(id);
-    ASSERT_NE(button, nullptr) << "no push button " << id;
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(Button(id), nullptr) << "no push button " << id;
+    ASSERT_TRUE(yox::test::ClickControl(*m_dlg, id));
 }
 
 void SimFixture::ClickRow(const std::string& text) {
-    QListWidget* list = List();
-    const QList<QListWidgetItem*> items =
-        list->findItems(QString::fromStdString(text), Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << text;
-    list->scrollToItem(items.first());
-    const QRect rect = list->visualItemRect(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ASSERT_TRUE(yox::test::ClickRow(*m_dlg, IDC_STATE_LIST, text)) << text;
 }
 
 bool SimFixture::InViewingMode() const {

@@ -2,6 +2,7 @@
 // ways to act on it as a user does and to read what the user sees.
 #pragma once
 
+#include "TestSupport.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
@@ -17,21 +18,9 @@ class QListWidget;
 
 // Each test that touches the log runs in a directory of its own, since the log's name is
 // relative.
-class TempWorkDir {
-public:
-    TempWorkDir();
-    ~TempWorkDir();
-    TempWorkDir(const TempWorkDir&) = delete;
-    TempWorkDir& operator=(const TempWorkDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-    std::filesystem::path m_previous;
-};
-
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+using yox::test::ReadFile;
+using yox::test::TempWorkDir;
+using yox::test::WriteFile;
 
 // The record the log holds for one transition, as the bytes on disk.
 std::string Record(const std::string& former, const std::string& event, const std::string& next);

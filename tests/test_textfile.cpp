@@ -1,4 +1,5 @@
-#include "../framework/TextFile.h"
+#include "TestSupport.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,8 @@ constexpr int kLineBuffer = 350; // what the program passes
 constexpr std::size_t kMaxLine = kLineBuffer - 1;
 constexpr std::size_t kBlock = kTextFileBufferSize;
 
-void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using yox::test::ReadFile;
+using yox::test::WriteFile;
 
 std::string Diag(const std::string& name, const std::string& operation, const std::string& reason) {
     return std::string(program_invocation_short_name) + ": " + name + ": cannot " + operation +
@@ -55,29 +50,12 @@ std::string Pattern(std::size_t n, std::size_t seed = 0) {
 class TextFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_savedCwd = cwd;
-        std::string tmpl = (fs::temp_directory_path() / "textfile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
-        m_dir = tmpl;
-        ASSERT_EQ(chdir(m_dir.c_str()), 0);
         SetTextFileDiagnosticSink([this](std::string_view line) { m_diag.emplace_back(line); });
     }
 
-    void TearDown() override {
-        SetTextFileDiagnosticSink(nullptr);
-        if (!m_savedCwd.empty()) {
-            EXPECT_EQ(chdir(m_savedCwd.c_str()), 0);
-        }
-        if (!m_dir.empty()) {
-            std::error_code ec;
-            fs::remove_all(m_dir, ec);
-        }
-    }
+    void TearDown() override { SetTextFileDiagnosticSink(nullptr); }
 
-    std::string m_savedCwd;
-    std::string m_dir;
+    yox::test::TempWorkDir m_dir{"textfile"};
     std::vector<std::string> m_diag;
 };
 

@@ -1,18 +1,14 @@
 #include "FlowDiagram.h"
 #include "Coverage.h"
 
+#include "TestSupport.h"
 #include "YOXDlg.h"
 #include "resource.h"
-
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,36 +30,8 @@ constexpr const char* kLogName = "YOXLog.txt";
     throw std::runtime_error(what);
 }
 
-// The simulator writes its log into the working directory, so it runs in a directory of its
-// own that goes away with everything in it, whatever happens.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "yox-flowdiagram-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            Fail("cannot create a temporary directory in " + fs::temp_directory_path().string());
-        m_path = pattern;
-        m_previous = fs::current_path();
-        fs::current_path(m_path);
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::current_path(m_previous, ignored);
-        fs::remove_all(m_path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-private:
-    fs::path m_path;
-    fs::path m_previous;
-};
-
 std::string ReadAll(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return yox::test::ReadFile(name);
 }
 
 // Splits one log record, exactly as the simulator writes it, into its three values.
@@ -87,26 +55,17 @@ Transition ParseRecord(std::string_view bytes) {
 class Walker {
 public:
     explicit Walker(CFlowSimDlg& dlg) : m_dlg(dlg), m_logSize(ReadAll(kLogName).size()) {
-        m_list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
-        if (!m_list)
+        if (!dlg.GetDlgItem(IDC_STATE_LIST))
             Fail("the simulator has no state list");
     }
 
     std::vector<std::string> ListedStates() const {
-        std::vector<std::string> states;
-        for (int row = 0; row < m_list->count(); ++row)
-            states.push_back(m_list->item(row)->text().toStdString());
-        return states;
+        return yox::test::ListRows(m_dlg, IDC_STATE_LIST);
     }
 
     Transition Force(const std::string& state) {
-        const QList<QListWidgetItem*> items =
-            m_list->findItems(QString::fromStdString(state), Qt::MatchExactly);
-        if (items.size() != 1)
+        if (!yox::test::ClickRow(m_dlg, IDC_STATE_LIST, state))
             Fail("the state list does not hold \"" + state + "\" exactly once");
-        m_list->scrollToItem(items.first());
-        const QPoint where = m_list->visualItemRect(items.first()).center();
-        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, where);
         const Transition record = AppendedRecord();
         if (record.to != state || m_dlg.State().str() != state)
             Fail("clicking \"" + state + "\" in the list made \"" + m_dlg.State().str() +
@@ -126,11 +85,9 @@ public:
     bool Enabled(int button) const { return m_dlg.GetDlgItem(button)->IsWindowEnabled(); }
 
     Transition Fire(int button) {
-        auto* widget = qobject_cast<QPushButton*>(m_dlg.GetDlgItem(button)->GetSafeHwnd());
-        if (!widget)
-            Fail("control " + std::to_string(button) + " is not a push button");
         const std::string before = m_dlg.State().str();
-        QTest::mouseClick(widget, Qt::LeftButton);
+        if (!yox::test::ClickControl(m_dlg, button))
+            Fail("the simulator has no control " + std::to_string(button));
         Transition record = AppendedRecord();
         if (record.from != before || record.to != m_dlg.State().str())
             Fail("the log says \"" + record.from + "\" to \"" + record.to +
@@ -150,7 +107,6 @@ private:
     }
 
     CFlowSimDlg& m_dlg;
-    QListWidget* m_list = nullptr;
     size_t m_logSize;
 };
 
@@ -198,7 +154,9 @@ constexpr const char* kUnwalked = "#a0a0a0";
 
 FlowGraph CollectFlow() {
     FlowGraph graph;
-    ScratchDir scratch;
+    // The simulator writes its log into the working directory, so it runs in a directory of its
+    // own that goes away with everything in it, whatever happens.
+    const yox::test::TempWorkDir scratch("yox-flowdiagram");
     std::vector<std::string> listed;
     std::map<std::string, std::vector<Transition>> out;
     {

@@ -5,11 +5,11 @@
 #include "FlowDiagram.h"
 
 #include "App.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -41,17 +41,10 @@ void Usage(std::FILE* to, const char* self) {
                  self, self);
 }
 
-bool WriteFileBytes(const char* name, const std::string& bytes) {
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    file.close();
-    return static_cast<bool>(file);
-}
-
 int WriteDiagram(const char* self, const char* out) {
     const std::string dot = flowdiagram::WriteDot(flowdiagram::CollectFlow());
     if (out && std::string_view(out) != "-") {
-        if (!WriteFileBytes(out, dot)) {
+        if (!yox::test::WriteFile(out, dot)) {
             std::fprintf(stderr, "%s: cannot write %s\n", self, out);
             return 1;
         }
@@ -76,7 +69,7 @@ int ReportCoverage(const char* self, CTextInStream& log, const char* logName, co
             std::fprintf(stderr, "%s: %s\n", self, error.c_str());
             return kTrouble;
         }
-        if (!WriteFileBytes(svgOut, svg)) {
+        if (!yox::test::WriteFile(svgOut, svg)) {
             std::fprintf(stderr, "%s: cannot write %s\n", self, svgOut);
             return kTrouble;
         }
@@ -124,7 +117,7 @@ int main(int argc, char** argv) {
 
     // The simulator's window is never shown: no display is needed.
     static CWinApp app("yox_flowdiagram");
-    if (!AfxWinInitHeadless())
+    if (!yox::test::StartHeadlessApp())
         return logName ? kTrouble : 1;
     int result = 0;
     try {

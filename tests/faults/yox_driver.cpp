@@ -13,15 +13,12 @@
 // flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
 // The driver ends at the end of its input or once the window has been closed.
 #include "App.h"
-#include "StaticAccess.h"
+#include "TestSupport.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -71,26 +68,16 @@ public:
 
     bool Ended() const { return m_dlg->IsEnded(); }
 
-    bool Enabled(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd()->isEnabled(); }
+    bool Enabled(int id) const { return yox::test::IsEnabled(*m_dlg, id); }
 
     void ClickButton(int id) {
-        CWnd* item = m_dlg->GetDlgItem(id);
-        auto* button = item ? qobject_cast<QPushButton*>(item->GetSafeHwnd()) : nullptr;
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
+        yox::test::ClickControl(*m_dlg, id);
         QCoreApplication::processEvents();
         Answer(std::to_string(id));
     }
 
     void ClickRow(const std::string& text) {
-        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
-        const QList<QListWidgetItem*> items =
-            list->findItems(QString::fromStdString(text), Qt::MatchExactly);
-        if (items.size() == 1) {
-            list->scrollToItem(items.first());
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualItemRect(items.first()).center());
-        }
+        yox::test::ClickRow(*m_dlg, IDC_STATE_LIST, text);
         QCoreApplication::processEvents();
         Answer("row");
     }
@@ -129,7 +116,7 @@ public:
 
     void AnswerView() const {
         std::string out = "view ";
-        for (unsigned char c : LogViewText(*m_dlg)) {
+        for (unsigned char c : yox::test::ControlText(*m_dlg, IDC_LOG_VIEW)) {
             if (c == '\\')
                 out += "\\\\";
             else if (c == '\n')
@@ -149,11 +136,7 @@ public:
     void Close() { m_dlg.reset(); }
 
 private:
-    std::string SelectedRow() const {
-        auto* list = qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        return selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
-    }
+    std::string SelectedRow() const { return yox::test::SelectedRow(*m_dlg, IDC_STATE_LIST); }
 
     void Answer(const std::string& action) const {
         std::string flags;
@@ -169,7 +152,7 @@ private:
 
 int main() {
     static CWinApp app("yox_driver");
-    if (!AfxWinInitHeadless())
+    if (!yox::test::StartHeadlessApp())
         return 2;
     int result = 0;
     {
