@@ -63,8 +63,9 @@ private:
     std::vector<ControlInfo> m_controls;
 };
 
+// A disabled control takes no keys: the dialog gets them, mnemonics and arrows included.
 static bool TakesCharacters(const QWidget* w) {
-    return dynamic_cast<const QListWidget*>(w);
+    return dynamic_cast<const QListWidget*>(w) && w->isEnabled();
 }
 
 static QChar MnemonicOf(const char* text) {

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -60,13 +62,49 @@ QFont AfxDialogFont(const FontTemplate& font) {
     return qfont;
 }
 
+// The Western Windows code page where it differs from Latin-1: bytes 0x80 to 0x9F. Its five
+// undefined bytes stay the control characters of the same number, as that platform maps them.
+static const char16_t kWestern80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 QString AfxToDisplay(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString out = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0x80; }))
+        return out;
+    for (QChar& c : out)
+        if ((c.unicode() & 0xFFE0) == 0x80)
+            c = QChar(kWestern80[c.unicode() - 0x80]);
+    return out;
 }
 
 std::string AfxFromDisplay(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u > 0xFF) {
+            const char16_t* hit = std::find(std::begin(kWestern80), std::end(kWestern80), u);
+            u = hit == std::end(kWestern80) ? u'?'
+                                            : static_cast<char16_t>(0x80 + (hit - kWestern80));
+        }
+        out += static_cast<char>(u);
+    }
+    return out;
+}
+
+// Where the line that starts `rest` ends, and where the next one begins: at a LF, at a CR
+// followed by LF, or at a lone CR, as the original static control breaks lines.
+static size_t LineBreak(std::string_view rest, size_t* next) {
+    const size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        *next = end;
+    else
+        *next =
+            end + ((rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1);
+    return end;
 }
 
 // ---- push button ----------------------------------------------------------------------------
@@ -176,14 +214,16 @@ MnemonicLine ResolvePrefixes(const QString& line, bool noPrefix) {
 
 QString StaticWidget::DisplayedText() const {
     QString shown;
-    const QString text = AfxToDisplay(m_text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i)
-            shown += QLatin1Char('\n');
-        shown += ResolvePrefixes(lines[i], m_noPrefix).text;
+    std::string_view rest = m_text;
+    for (;;) {
+        size_t next = 0;
+        const size_t end = LineBreak(rest, &next);
+        shown += ResolvePrefixes(AfxToDisplay(rest.substr(0, end)), m_noPrefix).text;
+        if (end == std::string_view::npos)
+            return shown;
+        shown += AfxToDisplay(rest.substr(end, next - end)); // the line end as held
+        rest.remove_prefix(next);
     }
-    return shown;
 }
 
 void StaticWidget::paintEvent(QPaintEvent* event) {
@@ -204,7 +244,8 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
     // Lay out line by line and stop at the bottom edge: what is cut off costs nothing.
     std::string_view rest = m_text;
     while (y < area.bottom()) {
-        const size_t lf = rest.find('\n');
+        size_t next = 0;
+        const size_t lf = LineBreak(rest, &next);
         const std::string_view piece = rest.substr(0, lf);
         const MnemonicLine line = ResolvePrefixes(AfxToDisplay(piece), m_noPrefix);
         QTextLayout layout(line.text, font());
@@ -227,7 +268,7 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
         y = std::max(lineTop, y + metrics.height());
         if (lf == std::string_view::npos)
             break;
-        rest.remove_prefix(lf + 1);
+        rest.remove_prefix(next);
     }
 }
 
@@ -261,6 +302,32 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
 
 // ---- list box -------------------------------------------------------------------------------
 
+namespace {
+// Draws the current row's focus as the original list box does, a dotted rectangle, whatever
+// the style makes of focus.
+class FocusRectDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(0);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+} // namespace
+
 ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
     : QListWidget(parent), m_owner((t.style & LBS_NOTIFY) ? owner : nullptr), m_id(t.id),
       m_sorted((t.style & LBS_SORT) != 0) {
@@ -271,6 +338,7 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
                                                       : Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    setItemDelegate(new FocusRectDelegate(this));
 }
 
 int ListBoxWidget::InsertSorted(const QString& text) {
@@ -374,6 +442,17 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
         event->accept(); // Ctrl+Space would clear the single selection
         return;
     }
-    QListWidget::keyPressEvent(event);
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A single-column list box moves its selection with Left and Right as with Up and Down.
+        QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                           event->modifiers(), event->text(), event->isAutoRepeat(),
+                           static_cast<ushort>(event->count()));
+        QListWidget::keyPressEvent(&vertical);
+        event->setAccepted(vertical.isAccepted());
+    } else {
+        QListWidget::keyPressEvent(event);
+    }
     NotifyIfChanged(before);
 }
