@@ -97,6 +97,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
+    AfxInstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
     Qt::WindowFlags flags = windowFlags();
     if (t.style & WS_MINIMIZEBOX)
@@ -213,6 +214,14 @@ void DialogWidget::NameForAccessibility(const ControlInfo& c) {
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {
     m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
                          reinterpret_cast<LPARAM>(control));
+    // What the handler left in the panes, however often it pushed them, is read out once.
+    for (const ControlInfo& c : m_controls)
+        if (c.tmpl->kind == ControlKind::StaticText)
+            static_cast<StaticWidget*>(c.widget)->AnnounceChange();
+}
+
+bool AfxIsDialogWidget(const QWidget* widget) {
+    return dynamic_cast<const DialogWidget*>(widget) != nullptr;
 }
 
 void DialogWidget::paintEvent(QPaintEvent*) {

@@ -1,10 +1,12 @@
 #include "Widgets.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -162,7 +164,22 @@ void StaticWidget::SetText(std::string_view text) {
     if (text == m_text)
         return; // same text: spare the repaint
     m_text = text;
+    ++m_changes;
     update();
+}
+
+void StaticWidget::AnnounceChange() {
+    if (m_announced == m_changes || !QAccessible::isActive())
+        return;
+    m_announced = m_changes;
+    QString now = DisplayedText();
+    if (now == m_announcedText)
+        return;
+    QAccessibleTextUpdateEvent text(this, 0, m_announcedText, now);
+    QAccessible::updateAccessibility(&text);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    m_announcedText = std::move(now);
 }
 
 void StaticWidget::SetTextFrom(const CString& text) {
@@ -390,8 +407,11 @@ int ListBoxWidget::SelectedRow() const {
 
 void ListBoxWidget::SelectRow(int row) {
     // Selecting the row that is already selected changes nothing; pushes repeat it often.
-    if (row != currentRow() || row != SelectedRow())
+    if (row != currentRow() || row != SelectedRow()) {
+        m_selecting = true;
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        m_selecting = false;
+    }
     // A hidden list has nothing on screen to scroll; it brings the row into view when shown.
     if (!isVisible()) {
         m_scrollOnShow = true;
@@ -408,12 +428,37 @@ void ListBoxWidget::showEvent(QShowEvent* event) {
             scrollToItem(it);
 }
 
+// A selection made neither by the program nor by the mouse or keys comes from assistive
+// technology acting for the user: reported like a click once it has settled (it may clear the
+// selection first), and undone on a disabled list, which takes no input.
+void ListBoxWidget::selectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected) {
+    QListWidget::selectionChanged(selected, deselected);
+    if (m_selecting || std::exchange(m_otherChangePending, true))
+        return;
+    const int before = deselected.isEmpty() ? -1 : deselected.indexes().value(0).row();
+    QMetaObject::invokeMethod(
+        this,
+        [this, before] {
+            m_otherChangePending = false;
+            const int row = SelectedRow();
+            if (!isEnabled()) {
+                if (before >= 0 && row != before)
+                    SelectRow(before);
+            } else if (row >= 0 && m_owner) {
+                m_owner->Notify(m_id, LBN_SELCHANGE, this);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void ListBoxWidget::NotifyIfChanged(int before) {
     if (m_owner && SelectedRow() != before)
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
 }
 
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     if (event->button() != Qt::LeftButton) {
         event->accept(); // only the left button selects
         return;
@@ -430,6 +475,7 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     QListWidget::mouseMoveEvent(event);
     if (event->buttons() & Qt::LeftButton)
@@ -437,6 +483,7 @@ void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
         event->accept(); // Ctrl+Space would clear the single selection
