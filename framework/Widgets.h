@@ -41,6 +41,13 @@ bool AfxIsDialogWidget(const QWidget* widget);
 // Roles, names, texts and the containment of group boxes for assistive technology.
 void AfxInstallAccessibility();
 
+// Tells an X window manager which of its functions and decorations the window offers
+// (nothing elsewhere). A window may be resizable by the manager without a sizing border.
+void AfxSetFrameFunctions(QWidget* window, bool minimizeBox, bool maximizeBox, bool sizingBorder,
+                          bool resizing);
+// Whether the window manager, once it has the window, offers no Maximize for it.
+bool AfxFrameRefusesMaximize(QWidget* window);
+
 // Maximizing a dialog grows a window that has no sizing border; other windows as usual.
 void AfxMaximizeWindow(QWidget* widget);
 

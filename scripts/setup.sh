@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev libgtest-dev
   fonts-liberation2          # the dialog font's stand-in
   xvfb xauth x11-utils xdotool wmctrl imagemagick openbox   # real X server tests, screenshots
-  at-spi2-core python3-pyatspi dbus-daemon dbus-x11 icewm   # screen-reader test; a second window manager
+  at-spi2-core python3-pyatspi dbus-daemon dbus-x11 icewm libxcb1-dev   # screen reader, second WM, WM hints
   graphviz                   # the state diagram in docs/
   libbenchmark-dev hyperfine libx11-dev time   # benchmarks and their floors
   clang libclang-rt-14-dev valgrind clang-format   # fuzzing, memory and format checks
