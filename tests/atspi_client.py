@@ -197,6 +197,10 @@ records = [seeded, record("", "Simulation launched", "Null"),
            record("Deleting", "State forced", "Adding Remote")]
 replay_step("Show Log", records[0])
 check(not state_list.getState().contains(pyatspi.STATE_ENABLED), "the list is disabled")
+# A disabled list takes no selection, from assistive technology either.
+state_list.queryTable().addRowSelection(rows.index("Nominal"))
+pump(0.3)
+check(selected_state() == "Adding Remote", "the disabled list kept its row, not %r" % (selected_state(),))
 for text in records[1:]:
     replay_step("Next State Trans.", text)
 events.clear()
