@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 struct ControlInfo {
@@ -33,6 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 public:
@@ -50,6 +55,8 @@ private:
     QPointer<QWidget> m_centreOver;
     bool m_centrePending = false;
     bool m_fixedSize = false;
+    bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
+    bool m_sizeCheckPending = false;
     QSize m_clientSize;
     bool HandleKey(QKeyEvent* event);
     bool MoveFocus(bool forward, bool withinGroup);
@@ -63,8 +70,9 @@ private:
     std::vector<ControlInfo> m_controls;
 };
 
+// A disabled control takes no keys: the dialog gets them, mnemonics and arrows included.
 static bool TakesCharacters(const QWidget* w) {
-    return dynamic_cast<const QListWidget*>(w);
+    return dynamic_cast<const QListWidget*>(w) && w->isEnabled();
 }
 
 static QChar MnemonicOf(const char* text) {
@@ -96,6 +104,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
+    AfxInstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
     Qt::WindowFlags flags = windowFlags();
     if (t.style & WS_MINIMIZEBOX)
@@ -112,8 +121,13 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     resize(client);
     m_fixedSize = !(t.style & WS_THICKFRAME);
     m_clientSize = client;
-    if (m_fixedSize)
-        setFixedSize(client); // no sizing border
+    if (m_fixedSize) {
+        // No sizing border: the normal size is fixed. A maximize box still lets the window
+        // manager grow the window, which it refuses when the largest size is the smallest.
+        setMinimumSize(client);
+        if (!(t.style & WS_MAXIMIZEBOX))
+            setMaximumSize(client);
+    }
 
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = nullptr;
@@ -212,6 +226,14 @@ void DialogWidget::NameForAccessibility(const ControlInfo& c) {
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {
     m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
                          reinterpret_cast<LPARAM>(control));
+    // What the handler left in the panes, however often it pushed them, is read out once.
+    for (const ControlInfo& c : m_controls)
+        if (c.tmpl->kind == ControlKind::StaticText)
+            static_cast<StaticWidget*>(c.widget)->AnnounceChange();
+}
+
+bool AfxIsDialogWidget(const QWidget* widget) {
+    return dynamic_cast<const DialogWidget*>(widget) != nullptr;
 }
 
 void DialogWidget::paintEvent(QPaintEvent*) {
@@ -269,6 +291,14 @@ void DialogWidget::Centre() {
 }
 
 bool DialogWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_fixedSize &&
+        (windowFlags() & Qt::WindowMaximizeButtonHint) && std::exchange(m_checkMaximize, false) &&
+        AfxFrameRefusesMaximize(this)) {
+        // This window manager offers Maximize only with resizing: give it that, and the
+        // normal size is kept by resizeEvent.
+        AfxSetFrameFunctions(this, (windowFlags() & Qt::WindowMinimizeButtonHint) != 0, true, false,
+                             true);
+    }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
         if (frameGeometry().size() != size()) // a frame has come: centre the whole window
@@ -279,9 +309,36 @@ bool DialogWidget::event(QEvent* event) {
 
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        !(windowFlags() & Qt::WindowMaximizeButtonHint)) {
+        // Maximized by the layer although the window has no maximize box: fixed again. A
+        // window with one is restored by its window manager to where it was; a resize here
+        // would also move it to where the maximized window stood.
         setFixedSize(m_clientSize);
+    }
     QWidget::changeEvent(event);
+}
+
+void DialogWidget::showEvent(QShowEvent* event) {
+    // The window exists now and is not yet mapped: the window manager reads these at mapping.
+    const Qt::WindowFlags flags = windowFlags();
+    AfxSetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
+                         (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize, !m_fixedSize);
+    QWidget::showEvent(event);
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+    // A window manager that lets a user drag the size anyway gets the normal size back. Looked
+    // at a little later: a manager may grow a window it maximizes before it says so.
+    if (m_fixedSize && size() != m_clientSize && !std::exchange(m_sizeCheckPending, true))
+        QTimer::singleShot(200, this, [this] {
+            m_sizeCheckPending = false;
+            if (size() != m_clientSize &&
+                !(windowState() &
+                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                resize(m_clientSize);
+        });
+    QWidget::resizeEvent(event);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -1,15 +1,19 @@
 #include "Widgets.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -40,13 +44,49 @@ DialogUnits AfxDialogUnits() {
     return units;
 }
 
+// The Western Windows code page where it differs from Latin-1: bytes 0x80 to 0x9F. Its five
+// undefined bytes stay the control characters of the same number, as that platform maps them.
+static const char16_t kWestern80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 QString AfxToDisplay(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QString out = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0x80; }))
+        return out;
+    for (QChar& c : out)
+        if ((c.unicode() & 0xFFE0) == 0x80)
+            c = QChar(kWestern80[c.unicode() - 0x80]);
+    return out;
 }
 
 std::string AfxFromDisplay(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u > 0xFF) {
+            const char16_t* hit = std::find(std::begin(kWestern80), std::end(kWestern80), u);
+            u = hit == std::end(kWestern80) ? u'?'
+                                            : static_cast<char16_t>(0x80 + (hit - kWestern80));
+        }
+        out += static_cast<char>(u);
+    }
+    return out;
+}
+
+// Where the line that starts `rest` ends, and where the next one begins: at a LF, at a CR
+// followed by LF, or at a lone CR, as the original static control breaks lines.
+static size_t LineBreak(std::string_view rest, size_t* next) {
+    const size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        *next = end;
+    else
+        *next =
+            end + ((rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1);
+    return end;
 }
 
 // ---- push button ----------------------------------------------------------------------------
@@ -104,7 +144,22 @@ void StaticWidget::SetText(std::string_view text) {
     if (text == m_text)
         return; // same text: spare the repaint
     m_text = text;
+    ++m_changes;
     update();
+}
+
+void StaticWidget::AnnounceChange() {
+    if (m_announced == m_changes || !QAccessible::isActive())
+        return;
+    m_announced = m_changes;
+    QString now = DisplayedText();
+    if (now == m_announcedText)
+        return;
+    QAccessibleTextUpdateEvent text(this, 0, m_announcedText, now);
+    QAccessible::updateAccessibility(&text);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    m_announcedText = std::move(now);
 }
 
 void StaticWidget::SetTextFrom(const CString& text) {
@@ -156,14 +211,16 @@ MnemonicLine ResolvePrefixes(const QString& line, bool noPrefix) {
 
 QString StaticWidget::DisplayedText() const {
     QString shown;
-    const QString text = AfxToDisplay(m_text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i)
-            shown += QLatin1Char('\n');
-        shown += ResolvePrefixes(lines[i], m_noPrefix).text;
+    std::string_view rest = m_text;
+    for (;;) {
+        size_t next = 0;
+        const size_t end = LineBreak(rest, &next);
+        shown += ResolvePrefixes(AfxToDisplay(rest.substr(0, end)), m_noPrefix).text;
+        if (end == std::string_view::npos)
+            return shown;
+        shown += AfxToDisplay(rest.substr(end, next - end)); // the line end as held
+        rest.remove_prefix(next);
     }
-    return shown;
 }
 
 void StaticWidget::paintEvent(QPaintEvent* event) {
@@ -184,7 +241,8 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
     // Lay out line by line and stop at the bottom edge: what is cut off costs nothing.
     std::string_view rest = m_text;
     while (y < area.bottom()) {
-        const size_t lf = rest.find('\n');
+        size_t next = 0;
+        const size_t lf = LineBreak(rest, &next);
         const std::string_view piece = rest.substr(0, lf);
         const MnemonicLine line = ResolvePrefixes(AfxToDisplay(piece), m_noPrefix);
         QTextLayout layout(line.text, font());
@@ -207,7 +265,7 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
         y = std::max(lineTop, y + metrics.height());
         if (lf == std::string_view::npos)
             break;
-        rest.remove_prefix(lf + 1);
+        rest.remove_prefix(next);
     }
 }
 
@@ -241,6 +299,32 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
 
 // ---- list box -------------------------------------------------------------------------------
 
+namespace {
+// Draws the current row's focus as the original list box does, a dotted rectangle, whatever
+// the style makes of focus.
+class FocusRectDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(0);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+} // namespace
+
 ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
     : QListWidget(parent), m_owner((t.style & LBS_NOTIFY) ? owner : nullptr), m_id(t.id),
       m_sorted((t.style & LBS_SORT) != 0) {
@@ -251,6 +335,7 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
                                                       : Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    setItemDelegate(new FocusRectDelegate(this));
 }
 
 int ListBoxWidget::InsertSorted(const QString& text) {
@@ -302,8 +387,11 @@ int ListBoxWidget::SelectedRow() const {
 
 void ListBoxWidget::SelectRow(int row) {
     // Selecting the row that is already selected changes nothing; pushes repeat it often.
-    if (row != currentRow() || row != SelectedRow())
+    if (row != currentRow() || row != SelectedRow()) {
+        m_selecting = true;
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        m_selecting = false;
+    }
     // A hidden list has nothing on screen to scroll; it brings the row into view when shown.
     if (!isVisible()) {
         m_scrollOnShow = true;
@@ -320,12 +408,37 @@ void ListBoxWidget::showEvent(QShowEvent* event) {
             scrollToItem(it);
 }
 
+// A selection made neither by the program nor by the mouse or keys comes from assistive
+// technology acting for the user: reported like a click once it has settled (it may clear the
+// selection first), and undone on a disabled list, which takes no input.
+void ListBoxWidget::selectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected) {
+    QListWidget::selectionChanged(selected, deselected);
+    if (m_selecting || std::exchange(m_otherChangePending, true))
+        return;
+    const int before = deselected.isEmpty() ? -1 : deselected.indexes().value(0).row();
+    QMetaObject::invokeMethod(
+        this,
+        [this, before] {
+            m_otherChangePending = false;
+            const int row = SelectedRow();
+            if (!isEnabled()) {
+                if (before >= 0 && row != before)
+                    SelectRow(before);
+            } else if (row >= 0 && m_owner) {
+                m_owner->Notify(m_id, LBN_SELCHANGE, this);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void ListBoxWidget::NotifyIfChanged(int before) {
     if (m_owner && SelectedRow() != before)
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
 }
 
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     if (event->button() != Qt::LeftButton) {
         event->accept(); // only the left button selects
         return;
@@ -342,6 +455,7 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     QListWidget::mouseMoveEvent(event);
     if (event->buttons() & Qt::LeftButton)
@@ -349,11 +463,23 @@ void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
         event->accept(); // Ctrl+Space would clear the single selection
         return;
     }
-    QListWidget::keyPressEvent(event);
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A single-column list box moves its selection with Left and Right as with Up and Down.
+        QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                           event->modifiers(), event->text(), event->isAutoRepeat(),
+                           static_cast<ushort>(event->count()));
+        QListWidget::keyPressEvent(&vertical);
+        event->setAccepted(vertical.isAccepted());
+    } else {
+        QListWidget::keyPressEvent(event);
+    }
     NotifyIfChanged(before);
 }

@@ -36,6 +36,19 @@ struct DialogUnits {
 QFont AfxDialogFont(const DialogTemplate& t);
 DialogUnits AfxDialogUnits();
 
+// Whether a widget is the top-level window of a dialog.
+bool AfxIsDialogWidget(const QWidget* widget);
+
+// Roles, names, texts and the containment of group boxes for assistive technology.
+void AfxInstallAccessibility();
+
+// Tells an X window manager which of its functions and decorations the window offers
+// (nothing elsewhere). A window may be resizable by the manager without a sizing border.
+void AfxSetFrameFunctions(QWidget* window, bool minimizeBox, bool maximizeBox, bool sizingBorder,
+                          bool resizing);
+// Whether the window manager, once it has the window, offers no Maximize for it.
+bool AfxFrameRefusesMaximize(QWidget* window);
+
 // Maximizing a dialog grows a window that has no sizing border; other windows as usual.
 void AfxMaximizeWindow(QWidget* widget);
 
@@ -80,6 +93,10 @@ public:
     const std::string& Text() const { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);
+    bool HasIcon() const { return !m_icon.isNull(); }
+    // Tells assistive technology that the text changed since it was last told; once per
+    // handler, however many times the handler pushed the text.
+    void AnnounceChange();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +107,9 @@ private:
     std::uint64_t m_sourceStamp = 0;
     bool m_noPrefix;
     QPixmap m_icon;
+    std::uint64_t m_changes = 0;   // text changes so far
+    std::uint64_t m_announced = 0; // m_changes when last announced
+    QString m_announcedText;
 };
 
 // A frame with a caption on its top edge; no behaviour, never in the way of a click.
@@ -123,10 +143,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void NotifyIfChanged(int before);
     bool m_scrollOnShow = false;
+    bool m_selecting = false; // the program or the user's input is changing the selection
+    bool m_otherChangePending = false;
     const CString* m_source = nullptr; // the string last selected by, while unchanged
     std::uint64_t m_sourceStamp = 0;
     int m_sourceRow = -1;
