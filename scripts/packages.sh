@@ -6,6 +6,7 @@ YOX_PACKAGES_APP=(
   g++ cmake make pkgconf
   qt6-base-dev
   fonts-liberation2 # the dialog font's metric stand-in
+  libxcb1-dev       # window-manager hints beyond Qt's own (maximize without a sizing border)
 )
 
 # The test suite (./scripts/test.sh), on top of the program's.
@@ -14,6 +15,8 @@ YOX_PACKAGES_TEST=(
   xvfb xauth x11-utils xdotool wmctrl imagemagick openbox # sessions on a real X server
   fonts-dejavu-core                                      # the layout with a fallback font
   desktop-file-utils appstream                           # the desktop files' validators
+  at-spi2-core python3-pyatspi dbus-daemon dbus-x11      # a screen reader's view (AT-SPI)
+  icewm                                                  # a second window manager
 )
 
 # Redrawing the state diagram (./scripts/diagram.sh).

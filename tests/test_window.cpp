@@ -4,7 +4,6 @@
 #include "DialogUnits.h"
 #include "IconPixels.h"
 #include "SimFixture.h"
-#include "StaticWidget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -38,6 +37,13 @@ protected:
         QTest::keyClick(target, key, mods);
     }
     QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
+    void SetText(int id, std::string_view text) { m_dlg->GetDlgItem(id)->SetWindowText(text); }
+    // What a static shows, "&" prefixes resolved, as assistive technology reads it.
+    QString Shown(int id) const {
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(Control(id))->textInterface();
+        return text ? text->text(0, text->characterCount()) : QString("<no text>");
+    }
 
     // Runs `inspect` on the modal window that `open` brings up, then closes it with `close`.
     void WithModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect,
@@ -111,7 +117,9 @@ TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
                           {Qt::Key_Down, "Adding Local"},
                           {Qt::Key_End, "Null"},
                           {Qt::Key_D, "Deleted"},
-                          {Qt::Key_Up, "Changing Remote"}};
+                          {Qt::Key_Up, "Changing Remote"},
+                          {Qt::Key_Left, "Changing Local"}, // one column: Left is Up
+                          {Qt::Key_Right, "Changing Remote"}};
     std::string former = "Null";
     for (const Step& step : steps) {
         Key(step.key);
@@ -144,6 +152,47 @@ TEST_F(Window, MnemonicsPressTheirButtons) {
     Key(Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(m_dlg->IsEnded());
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+}
+
+// Show Log disables the list that had the focus; a disabled control takes no keys, so bare
+// letters are mnemonics again and arrows no longer move the selection.
+TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
+    ClickRow("Nominal");
+    Key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(InViewingMode());
+    ASSERT_EQ(Focus(), List());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    Key(Qt::Key_N);
+    EXPECT_EQ(LogView(), "Former State: Null\nEvent: State forced\nNew State: Nominal\n");
+    Key(Qt::Key_Q);
+    EXPECT_FALSE(InViewingMode());
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+}
+
+// The focused list marks its current row, as buttons mark their focus.
+TEST_F(Window, TheFocusedListShowsAFocusRectangleOnItsCurrentRow) {
+    QListWidget* list = List();
+    const QRect row = list->visualItemRect(list->currentItem());
+    const auto shot = [&] { return list->viewport()->grab(row).toImage(); };
+    const QImage unfocused = shot();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    const QImage focused = shot();
+    // The rectangle runs along the row's edge; the text inside it stays as it was.
+    int changedOnEdge = 0;
+    int changedInside = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                const bool edge =
+                    x == 0 || y == 0 || x == focused.width() - 1 || y == focused.height() - 1;
+                ++(edge ? changedOnEdge : changedInside);
+            }
+    EXPECT_GT(changedOnEdge, row.width() / 2);
+    EXPECT_EQ(changedInside, 0);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(shot(), unfocused);
 }
 
 TEST_F(Window, SpaceAndEnterPressTheFocusedButton) {
@@ -452,15 +501,56 @@ TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
 }
 
 TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
-    auto* pane = static_cast<yox::qt::StaticWidget*>(Control(IDC_LOG_VIEW));
+    QWidget* pane = Control(IDC_LOG_VIEW);
     EXPECT_EQ(pane->focusPolicy(), Qt::NoFocus);
-    pane->SetText("Former State: A&B\nEvent: x&&y\n");
-    EXPECT_EQ(pane->DisplayedText().toStdString(), "Former State: AB\nEvent: x&y\n");
+    SetText(IDC_LOG_VIEW, "Former State: A&B\nEvent: x&&y\n");
+    EXPECT_EQ(Shown(IDC_LOG_VIEW).toStdString(), "Former State: AB\nEvent: x&y\n");
+    // Line ends stay as held, and a prefix never reaches across one.
+    SetText(IDC_LOG_VIEW, "a&\rb\r\nc");
+    EXPECT_EQ(Shown(IDC_LOG_VIEW), QString("a\rb\r\nc"));
+
+    // LF, CR LF and a lone CR each break the line once when drawn.
+    const auto drawn = [&](const char* text) {
+        SetText(IDC_LOG_VIEW, text);
+        return pane->grab().toImage();
+    };
+    const QImage twoLines = drawn("ab\ncd");
+    EXPECT_EQ(drawn("ab\r\ncd"), twoLines);
+    EXPECT_EQ(drawn("ab\rcd"), twoLines);
+    EXPECT_NE(drawn("abcd"), twoLines);
+    EXPECT_NE(drawn("ab\r\rcd"), twoLines);
     // Far more text than fits: cut off at the bottom edge, painted without trouble.
-    pane->SetText(std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
+    SetText(IDC_LOG_VIEW, std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
     QImage image(pane->size(), QImage::Format_ARGB32);
     pane->render(&image);
     EXPECT_FALSE(image.isNull());
+}
+
+// Bytes 0x80 to 0x9F show as the Western Windows code page shows them; the rest of the byte
+// range is Latin-1. Text read back from the window gives the same bytes.
+TEST_F(Window, HighBytesShowAsTheWesternWindowsCodePage) {
+    const struct {
+        const char* bytes;
+        char16_t shown;
+    } cases[] = {
+        {"\x80", u'\u20AC'}, {"\x82", u'\u201A'}, {"\x83", u'\u0192'}, {"\x85", u'\u2026'},
+        {"\x8A", u'\u0160'}, {"\x99", u'\u2122'}, {"\x9F", u'\u0178'}, {"\x81", u'\u0081'},
+        {"\x8D", u'\u008D'}, {"\x8F", u'\u008F'}, {"\x90", u'\u0090'}, {"\x9D", u'\u009D'},
+        {"\x7F", u'\u007F'}, {"\xA0", u'\u00A0'}, {"\xE9", u'\u00E9'}, {"\xFF", u'\u00FF'}};
+    CString back;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.bytes[0])));
+        SetText(IDC_LOG_VIEW, c.bytes);
+        EXPECT_EQ(Shown(IDC_LOG_VIEW), QString(QChar(c.shown)));
+        // The caption goes to the screen and comes back through the toolkit's text.
+        m_dlg->SetWindowText(c.bytes);
+        EXPECT_EQ(m_dlg->GetSafeHwnd()->windowTitle(), QString(QChar(c.shown)));
+        m_dlg->GetWindowText(back);
+        EXPECT_EQ(back.str(), c.bytes);
+    }
+    m_dlg->GetSafeHwnd()->setWindowTitle(QStringLiteral("\u4E2D")); // nothing on that code page
+    m_dlg->GetWindowText(back);
+    EXPECT_EQ(back.str(), "?");
 }
 
 TEST_F(Window, MinimizedWindowPaintsItsIconCentred) {

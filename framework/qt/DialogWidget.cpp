@@ -1,18 +1,23 @@
 #include "DialogWidget.h"
 
+#include "Accessible.h"
 #include "Dialog.h"
 #include "DialogFont.h"
 #include "Display.h"
 #include "Menu.h"
+#include "StaticWidget.h"
 #include "TemplateBuilder.h"
+#include "WindowHints.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace yox::qt {
 
@@ -20,6 +25,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner), m_keyboard(owner, m_items) {
+    InstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
     Qt::WindowFlags flags = windowFlags();
     if (t.style & WS_MINIMIZEBOX)
@@ -36,8 +42,13 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     resize(client);
     m_fixedSize = !(t.style & WS_THICKFRAME);
     m_clientSize = client;
-    if (m_fixedSize)
-        setFixedSize(client); // no sizing border
+    if (m_fixedSize) {
+        // No sizing border: the normal size is fixed. A maximize box still lets the window
+        // manager grow the window, which it refuses when the largest size is the smallest.
+        setMinimumSize(client);
+        if (!(t.style & WS_MAXIMIZEBOX))
+            setMaximumSize(client);
+    }
 
     m_items = BuildControls(t, this, this);
     for (const DialogItem& item : m_items)
@@ -55,6 +66,10 @@ std::string DialogWidget::Text() const {
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {
     m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
                          reinterpret_cast<LPARAM>(control));
+    // What the handler left in the panes, however often it pushed them, is read out once.
+    for (const DialogItem& item : m_items)
+        if (item.row->kind == ControlKind::StaticText)
+            static_cast<StaticWidget*>(item.widget)->AnnounceChange();
 }
 
 void DialogWidget::paintEvent(QPaintEvent*) {
@@ -110,6 +125,14 @@ void DialogWidget::Centre() {
 }
 
 bool DialogWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_fixedSize &&
+        (windowFlags() & Qt::WindowMaximizeButtonHint) && std::exchange(m_checkMaximize, false) &&
+        FrameRefusesMaximize(this)) {
+        // This window manager offers Maximize only with resizing: give it that, and the
+        // normal size is kept by resizeEvent.
+        SetFrameFunctions(this, (windowFlags() & Qt::WindowMinimizeButtonHint) != 0, true, false,
+                          true);
+    }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
         if (frameGeometry().size() != size()) // a frame has come: centre the whole window
@@ -118,13 +141,38 @@ bool DialogWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-// Maximizing lifts the fixed size (see the window's maximize); restored, the window has its
-// template's size again and no sizing border.
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        !(windowFlags() & Qt::WindowMaximizeButtonHint)) {
+        // Maximized by the layer although the window has no maximize box: fixed again. A
+        // window with one is restored by its window manager to where it was; a resize here
+        // would also move it to where the maximized window stood.
         setFixedSize(m_clientSize);
+    }
     QWidget::changeEvent(event);
+}
+
+void DialogWidget::showEvent(QShowEvent* event) {
+    // The window exists now and is not yet mapped: the window manager reads these at mapping.
+    const Qt::WindowFlags flags = windowFlags();
+    SetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
+                      (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize, !m_fixedSize);
+    QWidget::showEvent(event);
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+    // A window manager that lets a user drag the size anyway gets the normal size back. Looked
+    // at a little later: a manager may grow a window it maximizes before it says so.
+    if (m_fixedSize && size() != m_clientSize && !std::exchange(m_sizeCheckPending, true))
+        QTimer::singleShot(200, this, [this] {
+            m_sizeCheckPending = false;
+            if (size() != m_clientSize &&
+                !(windowState() &
+                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                resize(m_clientSize);
+        });
+    QWidget::resizeEvent(event);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {

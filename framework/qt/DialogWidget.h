@@ -39,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -50,6 +52,8 @@ private:
     QPointer<QWidget> m_centreOver;
     bool m_centrePending = false;
     bool m_fixedSize = false;
+    bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
+    bool m_sizeCheckPending = false;
     QSize m_clientSize;
 };
 

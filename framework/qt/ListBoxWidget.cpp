@@ -4,10 +4,39 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 
 #include <utility>
 
 namespace yox::qt {
+
+namespace {
+// Draws the current row's focus as the original list box does, a dotted rectangle, whatever
+// the style makes of focus.
+class FocusRectDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(0);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+} // namespace
 
 ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
     : QListWidget(parent), m_owner((t.style & LBS_NOTIFY) ? owner : nullptr), m_id(t.id),
@@ -19,6 +48,7 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
                                                       : Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    setItemDelegate(new FocusRectDelegate(this));
 }
 
 int ListBoxWidget::InsertSorted(std::string_view bytes) {
@@ -44,8 +74,11 @@ int ListBoxWidget::SelectedRow() const {
 
 void ListBoxWidget::SelectRow(int row) {
     // Selecting the row that is already selected changes nothing; pushes repeat it often.
-    if (row != currentRow() || row != SelectedRow())
+    if (row != currentRow() || row != SelectedRow()) {
+        m_selecting = true;
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        m_selecting = false;
+    }
     // A hidden list has nothing on screen to scroll; it brings the row into view when shown.
     if (!isVisible()) {
         m_scrollOnShow = true;
@@ -62,12 +95,37 @@ void ListBoxWidget::showEvent(QShowEvent* event) {
             scrollToItem(it);
 }
 
+// A selection made neither by the program nor by the mouse or keys comes from assistive
+// technology acting for the user: reported like a click once it has settled (it may clear the
+// selection first), and undone on a disabled list, which takes no input.
+void ListBoxWidget::selectionChanged(const QItemSelection& selected,
+                                     const QItemSelection& deselected) {
+    QListWidget::selectionChanged(selected, deselected);
+    if (m_selecting || std::exchange(m_otherChangePending, true))
+        return;
+    const int before = deselected.isEmpty() ? -1 : deselected.indexes().value(0).row();
+    QMetaObject::invokeMethod(
+        this,
+        [this, before] {
+            m_otherChangePending = false;
+            const int row = SelectedRow();
+            if (!isEnabled()) {
+                if (before >= 0 && row != before)
+                    SelectRow(before);
+            } else if (row >= 0 && m_owner) {
+                m_owner->Notify(m_id, LBN_SELCHANGE, this);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void ListBoxWidget::NotifyIfChanged(int before) {
     if (m_owner && SelectedRow() != before)
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
 }
 
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     if (event->button() != Qt::LeftButton) {
         event->accept(); // only the left button selects
         return;
@@ -84,6 +142,7 @@ void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     QListWidget::mouseMoveEvent(event);
     if (event->buttons() & Qt::LeftButton)
@@ -91,12 +150,24 @@ void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const QScopedValueRollback input(m_selecting, true);
     const int before = SelectedRow();
     if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
         event->accept(); // Ctrl+Space would clear the single selection
         return;
     }
-    QListWidget::keyPressEvent(event);
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A single-column list box moves its selection with Left and Right as with Up and Down.
+        QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                           event->modifiers(), event->text(), event->isAutoRepeat(),
+                           static_cast<ushort>(event->count()));
+        QListWidget::keyPressEvent(&vertical);
+        event->setAccepted(vertical.isAccepted());
+    } else {
+        QListWidget::keyPressEvent(event);
+    }
     NotifyIfChanged(before);
 }
 

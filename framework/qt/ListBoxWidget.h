@@ -21,8 +21,11 @@ public:
     int SelectedRow() const;
     void SelectRow(int row); // by the program: no notification
 
-    // The arrow keys and letters move the selection.
-    unsigned DialogCodes() const override { return kWantsArrows | kWantsCharacters; }
+    // The arrow keys and letters move the selection; a disabled list takes no keys, so the
+    // dialog gets them, mnemonics and arrows included.
+    unsigned DialogCodes() const override {
+        return isEnabled() ? kWantsArrows | kWantsCharacters : 0;
+    }
     void SetText(std::string_view text) override;
     std::string Text() const override;
 
@@ -32,10 +35,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void NotifyIfChanged(int before);
     bool m_scrollOnShow = false;
+    bool m_selecting = false; // the program or the user's input is changing the selection
+    bool m_otherChangePending = false;
     std::vector<std::string> m_rows; // the rows' texts as the program gave them
     ControlOwner* m_owner;
     int m_id;

@@ -3,12 +3,28 @@
 #include "Display.h"
 #include "Mnemonic.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace yox::qt {
 
 namespace {
+// Where the line that starts `rest` ends, and where the next one begins: at a LF, at a CR
+// followed by LF, or at a lone CR, as the original static control breaks lines.
+size_t LineBreak(std::string_view rest, size_t* next) {
+    const size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        *next = end;
+    else
+        *next =
+            end + ((rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1);
+    return end;
+}
+
 // One line with its "&" prefixes resolved, and where the underlines go.
 struct ShownLine {
     QString text;
@@ -46,7 +62,22 @@ void StaticWidget::SetText(std::string_view text) {
     if (text == m_text)
         return; // same text: spare the repaint
     m_text = text;
+    ++m_changes;
     update();
+}
+
+void StaticWidget::AnnounceChange() {
+    if (m_announced == m_changes || !QAccessible::isActive())
+        return;
+    m_announced = m_changes;
+    QString now = DisplayedText();
+    if (now == m_announcedText)
+        return;
+    QAccessibleTextUpdateEvent text(this, 0, m_announcedText, now);
+    QAccessible::updateAccessibility(&text);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    m_announcedText = std::move(now);
 }
 
 void StaticWidget::SetIconPixmap(const QPixmap& pixmap) {
@@ -57,16 +88,15 @@ void StaticWidget::SetIconPixmap(const QPixmap& pixmap) {
 QString StaticWidget::DisplayedText() const {
     QString shown;
     std::string_view rest = m_text;
-    for (bool first = true;; first = false) {
-        const size_t lf = rest.find('\n');
-        if (!first)
-            shown += QLatin1Char('\n');
-        shown += Resolve(rest.substr(0, lf), m_noPrefix).text;
-        if (lf == std::string_view::npos)
-            break;
-        rest.remove_prefix(lf + 1);
+    for (;;) {
+        size_t next = 0;
+        const size_t end = LineBreak(rest, &next);
+        shown += Resolve(rest.substr(0, end), m_noPrefix).text;
+        if (end == std::string_view::npos)
+            return shown;
+        shown += ToDisplay(rest.substr(end, next - end)); // the line end as held
+        rest.remove_prefix(next);
     }
-    return shown;
 }
 
 void StaticWidget::paintEvent(QPaintEvent* event) {
@@ -87,7 +117,8 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
     // Lay out line by line and stop at the bottom edge: what is cut off costs nothing.
     std::string_view rest = m_text;
     while (y < area.bottom()) {
-        const size_t lf = rest.find('\n');
+        size_t next = 0;
+        const size_t lf = LineBreak(rest, &next);
         const ShownLine line = Resolve(rest.substr(0, lf), m_noPrefix);
         QTextLayout layout(line.text, font());
         layout.setTextOption(option);
@@ -109,7 +140,7 @@ void StaticWidget::paintEvent(QPaintEvent* event) {
         y = std::max(lineTop, y + metrics.height());
         if (lf == std::string_view::npos)
             break;
-        rest.remove_prefix(lf + 1);
+        rest.remove_prefix(next);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QPixmap>
 
+#include <cstdint>
+
 namespace yox::qt {
 
 class StaticWidget : public QFrame, public NativeControl {
@@ -18,6 +20,10 @@ public:
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);
+    bool HasIcon() const { return !m_icon.isNull(); }
+    // Tells assistive technology that the text changed since it was last told; once per
+    // handler, however many times the handler pushed the text.
+    void AnnounceChange();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +32,9 @@ private:
     std::string m_text;
     bool m_noPrefix;
     QPixmap m_icon;
+    std::uint64_t m_changes = 0;   // text changes so far
+    std::uint64_t m_announced = 0; // m_changes when last announced
+    QString m_announcedText;
 };
 
 } // namespace yox::qt

@@ -1,0 +1,191 @@
+// What assistive technology reads of a dialog: its role, the names and texts of its controls,
+// and group boxes that hold the buttons they frame on screen. Qt's own interfaces take a
+// hand-painted widget for a bare window or filler, so the layer's widgets bring their own.
+#include "Accessible.h"
+
+#include "ButtonWidget.h"
+#include "GroupBoxWidget.h"
+#include "StaticWidget.h"
+
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace yox::qt {
+
+namespace {
+
+// The controls of a dialog in creation order, which is also the tab order; their stacking
+// order is not (group boxes are lowered below what they frame).
+QList<QWidget*> ControlsInOrder(QWidget* dialog) {
+    QList<QWidget*> controls;
+    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->objectName().startsWith(QLatin1String("control")))
+            controls << w;
+    const auto index = [](const QWidget* w) {
+        return w->objectName().section(QLatin1Char('_'), 0, 0).mid(7).toInt();
+    };
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](QWidget* a, QWidget* b) { return index(a) < index(b); });
+    return controls;
+}
+
+// The innermost group box that frames a button or another group box; none for other controls,
+// whose Qt interfaces keep the dialog as their parent.
+QWidget* EnclosingGroup(QWidget* control) {
+    if (!dynamic_cast<ButtonWidget*>(control) && !dynamic_cast<GroupBoxWidget*>(control))
+        return nullptr;
+    QWidget* best = nullptr;
+    const QRect r = control->geometry();
+    for (QWidget* g :
+         control->parentWidget()->findChildren<GroupBoxWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = g->geometry();
+        if (g == control || !box.contains(r) || box == r)
+            continue;
+        if (!best || box.width() * box.height() < best->width() * best->height())
+            best = g;
+    }
+    return best;
+}
+
+// Who holds a control for assistive technology: its group box, or the dialog.
+QWidget* Holder(QWidget* control) {
+    QWidget* group = EnclosingGroup(control);
+    return group ? group : control->parentWidget();
+}
+
+// A dialog or a group box: holds the controls whose holder it is, in creation order.
+class HolderAccessible : public QAccessibleWidget {
+public:
+    HolderAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    int childCount() const override { return static_cast<int>(Held().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> held = Held();
+        return index >= 0 && index < held.size()
+                   ? QAccessible::queryAccessibleInterface(held[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(Held().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* parent() const override {
+        if (widget()->isWindow())
+            return QAccessibleWidget::parent();
+        return QAccessible::queryAccessibleInterface(Holder(widget()));
+    }
+
+private:
+    QList<QWidget*> Held() const {
+        QWidget* dialog = widget()->isWindow() ? widget() : widget()->parentWidget();
+        QList<QWidget*> held;
+        for (QWidget* c : ControlsInOrder(dialog))
+            if (Holder(c) == widget())
+                held << c;
+        return held;
+    }
+};
+
+class GroupBoxAccessible : public HolderAccessible {
+public:
+    explicit GroupBoxAccessible(GroupBoxWidget* w) : HolderAccessible(w, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<GroupBoxWidget*>(widget())->Caption().remove(QLatin1Char('&'));
+        return HolderAccessible::text(t);
+    }
+};
+
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(ButtonWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Holder(widget()));
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (widget()->isEnabled()) // a disabled button sends no notification
+            static_cast<ButtonWidget*>(widget())->click();
+    }
+};
+
+// A static text reads as a label whose name and text are what it shows; an icon as a picture.
+class StaticAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit StaticAccessible(StaticWidget* w)
+        : QAccessibleWidget(w, w->HasIcon() ? QAccessible::Graphic : QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && !Pane()->HasIcon())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Pane()->DisplayedText();
+        return QAccessibleWidget::text(t);
+    }
+
+    // The whole text as the pane holds it, also what is cut off at its bottom edge.
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = Pane()->DisplayedText();
+        if (endOffset < 0 || endOffset > all.size())
+            endOffset = static_cast<int>(all.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Pane()->DisplayedText().size()); }
+
+    // Nothing to select, no caret, no character geometry: the pane is read-only text.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    StaticWidget* Pane() const { return static_cast<StaticWidget*>(widget()); }
+};
+
+QAccessibleInterface* LayerFactory(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w)
+        return nullptr;
+    if (auto* b = dynamic_cast<ButtonWidget*>(w))
+        return new ButtonAccessible(b);
+    if (auto* s = dynamic_cast<StaticWidget*>(w))
+        return new StaticAccessible(s);
+    if (auto* g = dynamic_cast<GroupBoxWidget*>(w))
+        return new GroupBoxAccessible(g);
+    if (w->isWindow() && AsNativeControl(w)) // the top-level window of a dialog
+        return new HolderAccessible(w, QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static const bool installed = (QAccessible::installFactory(&LayerFactory), true);
+    (void)installed;
+}
+
+} // namespace yox::qt

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""Reads and drives the YOX window the way a screen reader does, through AT-SPI only.
+
+Usage: atspi_client.py APP-NAME   (the program already running, in the current directory,
+on an AT-SPI bus of its own). Exits non-zero with the first difference found.
+"""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP = sys.argv[1]
+
+# The tree a screen reader walks, written from the window's template: role, name, children.
+EXPECTED_TREE = [
+    ("dialog", "YOX", [
+        ("push button", "Exit", []),
+        ("label", "Dynamic Service Flow State Machine (YOX)", []),
+        ("panel", "Event / DSx Message", [
+            ("panel", "Add DSA", [
+                ("push button", "Add DSA Local", []),
+                ("push button", "Add DSA Remote", []),
+            ]),
+            ("panel", "Change DSC", [
+                ("push button", "Change DSC Local", []),
+                ("push button", "Change DSC Remote", []),
+            ]),
+            ("push button", "Succeeded", []),
+            ("push button", "Failed", []),
+            ("push button", "Erred-Deleted", []),
+            ("push button", "Ended", []),
+        ]),
+        ("list", "State (Click to force)", [
+            ("list item", name, []) for name in (
+                "Add Failed", "Adding Local", "Adding Remote", "Changing Local",
+                "Changing Remote", "Deleted", "Deleting", "Nominal", "Null")
+        ]),
+        ("label", "State (Click to force)", []),
+        ("label", "Log view", []),
+        ("label", "", []),  # the log view pane, empty while simulating
+        ("push button", "Restart and Clear Log", []),
+        ("panel", "Log view", [
+            ("push button", "Show Log", []),
+            ("push button", "Next State Trans.", []),
+            ("push button", "Quit", []),
+        ]),
+    ]),
+]
+
+EVENT_BUTTONS = ["Add DSA Local", "Add DSA Remote", "Change DSC Local", "Change DSC Remote",
+                 "Succeeded", "Failed", "Erred-Deleted", "Ended"]
+
+failures = []
+events = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=5.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        pump(0.02)
+    return predicate()
+
+
+def find_app():
+    for _ in range(200):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == APP and app.childCount > 0:
+                return app
+        time.sleep(0.1)
+    sys.exit("no application named %s on the accessibility bus" % APP)
+
+
+def tree(node):
+    return [(c.getRoleName(), c.name, tree(c)) for c in node]
+
+
+def find(node, name, role):
+    if node.name == name and node.getRoleName() == role:
+        return node
+    for child in node:
+        hit = find(child, name, role)
+        if hit is not None:
+            return hit
+    return None
+
+
+def on_event(event):
+    events.append((event.type, event.source.name, event.source.getRoleName(), event.detail1))
+
+
+app = find_app()
+check(tree(app) == EXPECTED_TREE, "the tree of roles and names:\n%r" % (tree(app),))
+dialog = app.getChildAtIndex(0)
+pane = next(c for c in dialog if c.getRoleName() == "label" and c.description == "Log view")
+state_list = find(dialog, "State (Click to force)", "list")
+check(pane.name == "" and pane.queryText().getText(0, -1) == "", "the pane starts empty")
+
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed:selected",
+                                       "object:text-changed:insert")
+pump(0.3)
+
+
+def button(name):
+    return find(dialog, name, "push button")
+
+
+def press(name):
+    action = button(name).queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check("Press" in names, "%s offers Press, not only %r" % (name, names))
+    action.doAction(names.index("Press"))
+
+
+def selected_state():
+    rows = [item.name for item in state_list
+            if item.getState().contains(pyatspi.STATE_SELECTED)]
+    return rows[0] if len(rows) == 1 else rows
+
+
+def enabled_buttons():
+    return "".join("1" if button(b).getState().contains(pyatspi.STATE_ENABLED) else "0"
+                   for b in EVENT_BUTTONS)
+
+
+def expect_state(state, buttons, how):
+    # A screen reader hears the new state from the selection event of its row.
+    check(wait_for(lambda: ("object:state-changed:selected", state, "list item", 1) in events),
+          "%s: the row %s announced as selected" % (how, state))
+    check(selected_state() == state, "%s: %s selected, not %r" % (how, state, selected_state()))
+    check(enabled_buttons() == buttons,
+          "%s: event buttons %s, not %s" % (how, buttons, enabled_buttons()))
+
+
+def replay_step(name, expected_text):
+    events.clear()
+    press(name)
+    check(wait_for(lambda: pane.queryText().getText(0, -1) == expected_text),
+          "%s: the pane reads %r, not %r" % (name, expected_text, pane.queryText().getText(0, -1)))
+    check(pane.name == expected_text, "%s: the pane's name is its text" % name)
+    check(pane.description == "Log view", "%s: the pane's description stays" % name)
+    pump(0.3)  # every event the handler raised has arrived by now
+    inserts = [e for e in events if e[0] == "object:text-changed:insert" and e[2] == "label"]
+    check(len(inserts) == 1, "%s: one text change announced, not %d" % (name, len(inserts)))
+
+
+# A session through the accessibility interfaces alone.
+events.clear()
+press("Add DSA Local")
+expect_state("Adding Local", "00001110", "Press on Add DSA Local")
+events.clear()
+press("Succeeded")
+expect_state("Nominal", "00110010", "Press on Succeeded")
+rows = [item.name for item in state_list]
+events.clear()
+state_list.queryTable().addRowSelection(rows.index("Deleting"))
+expect_state("Deleting", "00001010", "selecting Deleting in the list")
+events.clear()
+item = find(state_list, "Adding Remote", "list item").queryAction()
+item.doAction([item.getName(i) for i in range(item.nActions)].index("Toggle"))
+expect_state("Adding Remote", "00011110", "toggling the row Adding Remote")
+
+# The replay, as the pane holds each record: the whole of it, line ends as held, "&" prefixes
+# resolved, high bytes decoded as drawn.
+seeded = "".join(["Former State: Adding\rLocal\n", "Event: Tom & Jerry \u20ac \u2026\n"] +
+                 ["Line %d of a record longer than the pane\n" % n for n in range(1, 31)] +
+                 ["New State: Null\n"])
+
+
+def record(former, event, new):
+    return "Former State: %s\nEvent: %s\nNew State: %s\n" % (former, event, new)
+
+
+records = [seeded, record("", "Simulation launched", "Null"),
+           record("Null", "Add DSA Local", "Adding Local"),
+           record("Adding Local", "Succeeded", "Nominal"),
+           record("Nominal", "State forced", "Deleting"),
+           record("Deleting", "State forced", "Adding Remote")]
+replay_step("Show Log", records[0])
+check(not state_list.getState().contains(pyatspi.STATE_ENABLED), "the list is disabled")
+# A disabled list takes no selection, from assistive technology either.
+state_list.queryTable().addRowSelection(rows.index("Nominal"))
+pump(0.3)
+check(selected_state() == "Adding Remote", "the disabled list kept its row, not %r" % (selected_state(),))
+for text in records[1:]:
+    replay_step("Next State Trans.", text)
+events.clear()
+press("Next State Trans.")
+expect_state("Null", "11000000", "the end of the replay")
+check(pane.queryText().getText(0, -1) == "", "the pane is blank after the replay")
+
+press("Exit")
+pump(0.3)
+if failures:
+    sys.exit("%d difference(s)" % len(failures))
+print("accessibility session ok")

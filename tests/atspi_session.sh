@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The window as a screen reader meets it: the program on an accessibility bus of its own (a
+# private D-Bus session with at-spi2-core), read and driven by an AT-SPI client.
+# Usage: atspi_session.sh YOX-BINARY CLIENT-SCRIPT   (run under xvfb-run)
+set -euo pipefail
+yox=$1
+client=$2
+# The client needs Debian's interpreter with its gi bindings, whatever python3 is on PATH.
+python=/usr/bin/python3
+command -v dbus-run-session >/dev/null || { echo "skipped: dbus-run-session is missing"; exit 77; }
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
+[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# A log from an earlier run: a record with mnemonic prefixes, a lone CR, bytes 0x80 and 0x85,
+# and more lines than the pane can show.
+{
+  printf 'Former State: Ad&ding\rLocal\r\nEvent: Tom && Jerry \x80 \x85\r\n'
+  for n in $(seq 30); do printf 'Line %d of a record longer than the pane\r\n' "$n"; done
+  printf 'New State: Null\r\n\r\n'
+} >YOXLog.txt
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+exec dbus-run-session -- bash -c '
+  "$1" & pid=$!
+  status=0
+  "$2" "$3" "$(basename "$1")" || status=$?
+  timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; kill $pid; exit 1; }
+  wait $pid || { echo "the program failed"; exit 1; }
+  exit $status' session "$yox" "$python" "$client"
