@@ -15,6 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb # whatever the calling shell says
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # A log from an earlier run: a record with mnemonic prefixes, a lone CR, bytes 0x80 and 0x85,
 # and more lines than the pane can show.

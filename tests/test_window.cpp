@@ -105,6 +105,53 @@ TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
     EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
 }
 
+// The focus lands only where the window's rules let it: a push button or the list, enabled
+// and not hidden. A control hidden before the window opens is passed over at the start, by
+// Tab and by its mnemonic.
+class HiddenExitDlg : public CFlowSimDlg {
+public:
+    BOOL OnInitDialog() override {
+        const BOOL result = CFlowSimDlg::OnInitDialog();
+        GetDlgItem(IDCANCEL)->GetSafeHwnd()->hide();
+        return result;
+    }
+};
+
+TEST(WindowFocus, AHiddenControlNeverTakesTheFocus) {
+    TempWorkDir dir;
+    HiddenExitDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
+    const auto focusName = [&] {
+        QWidget* focus = dlg.GetSafeHwnd()->focusWidget();
+        return focus ? focus->accessibleName().toStdString() : std::string("<none>");
+    };
+    EXPECT_EQ(focusName(), "Add DSA Local");
+    QTest::keyClick(dlg.GetSafeHwnd()->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "Show Log");
+    QTest::keyClick(dlg.GetSafeHwnd()->focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_FALSE(dlg.IsEnded());
+}
+
+// The group runs from its own WS_GROUP control: going back from its first focusable control
+// wraps to its last one, never into the group before (Exit), where the next Enter would end
+// the program.
+TEST_F(Window, ArrowsBackFromAGroupsFirstControlWrapToItsLast) {
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
+    Key(Qt::Key_Tab); // into the next group, to its first enabled button
+    ASSERT_EQ(FocusName().toStdString(), "Restart and Clear Log");
+    Key(Qt::Key_Left);
+    EXPECT_EQ(FocusName().toStdString(), "Show Log"); // Next and Quit are disabled
+    Key(Qt::Key_Left);
+    EXPECT_EQ(FocusName().toStdString(), "Restart and Clear Log");
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
+}
+
 TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
     ClickRow("Null");
     ASSERT_EQ(FocusName().toStdString(), "State (Click to force)");
@@ -397,6 +444,30 @@ TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
     EXPECT_EQ(EnabledEventButtons(), "00011110");
 }
 
+// Only 0x0010 with its four low bits free opens the About box; other commands below the
+// platform's own go to the default handling, which does nothing with them.
+TEST_F(Window, OtherSystemCommandsOpenNoAboutBox) {
+    int opened = 0;
+    QTimer watch; // closes whatever modal window appears, and counts it
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal != m_dlg->GetSafeHwnd()) {
+            ++opened;
+            modal->close();
+        }
+    });
+    watch.start();
+    for (UINT command : {0x0000u, 0x0020u, 0x0030u, 0x0110u, 0x1010u}) {
+        SCOPED_TRACE(command);
+        m_dlg->SendMessage(WM_SYSCOMMAND, command, 0);
+        QTest::qWait(20);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
 TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
     // The application is named after the executable, and so is its help file.
     EXPECT_STREQ(AfxGetApp()->m_pszAppName, "test_window");
@@ -563,12 +634,13 @@ TEST_F(Window, MinimizedWindowPaintsItsIconCentred) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Client 36 x 36 puts the icon at (2, 2); a client 2 wide puts it at x = (2-32+1)/2,
-    // which truncates toward zero to -14.
+    // which truncates toward zero to -14. The same for y, and an odd difference rounds up.
     struct Case {
         QSize client;
         QPoint origin;
     };
-    for (const Case& c : {Case{{36, 36}, {2, 2}}, Case{{2, 36}, {-14, 2}}}) {
+    for (const Case& c : {Case{{36, 36}, {2, 2}}, Case{{2, 36}, {-14, 2}}, Case{{36, 37}, {2, 3}},
+                          Case{{37, 2}, {3, -14}}}) {
         w->resize(c.client);
         QImage shot(c.client, QImage::Format_ARGB32);
         shot.fill(Qt::magenta);

@@ -30,6 +30,7 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb # whatever the calling shell says
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAIL ($wm): $*"; failures=$((failures + 1)); }

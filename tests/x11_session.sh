@@ -18,6 +18,9 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
+# The program must reach this X server whatever the calling shell says (CI shells often
+# export QT_QPA_PLATFORM=offscreen; the suite runs this session in such an environment).
+export QT_QPA_PLATFORM=xcb
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 openbox --sm-disable >/dev/null 2>&1 &
