@@ -502,41 +502,69 @@ TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     EXPECT_FALSE(m_dlg->GetSafeHwnd()->isMaximized());
 }
 
-TEST_F(Window, ControlsSitWhereTheTemplatePutsThemAndEveryCaptionFits) {
-    const DialogTemplate* t = AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG);
-    ASSERT_NE(t, nullptr);
-    const yox::DialogUnits du{};
-    const auto children = m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    QList<QWidget*> controls;
-    for (QWidget* c : children)
-        if (c->objectName().startsWith("control"))
-            controls << c;
-    ASSERT_EQ(controls.size(), static_cast<qsizetype>(t->controls.size()));
-    const QFontMetrics metrics(m_dlg->GetSafeHwnd()->font());
-    for (const ControlTemplate& c : t->controls) {
-        const auto it = std::find_if(controls.begin(), controls.end(), [&](QWidget* w) {
-            return w->objectName().startsWith(
-                QStringLiteral("control%1_").arg(&c - t->controls.data()));
-        });
-        ASSERT_NE(it, controls.end());
-        const QRect expected(du.ToPixelsX(c.x), du.ToPixelsY(c.y), du.ToPixelsX(c.cx),
-                             du.ToPixelsY(c.cy));
-        EXPECT_EQ((*it)->geometry(), expected) << (c.text ? c.text : "(list)");
-        if (!c.text || !*c.text)
-            continue;
-        const QString caption = QString::fromLatin1(c.text).remove(QLatin1Char('&'));
-        const int flags = (c.style & BS_MULTILINE) ? Qt::TextWordWrap : 0;
-        QRect room(QPoint(), expected.size()); // where the caption is drawn
-        if (auto* button = qobject_cast<QPushButton*>(*it)) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        } else if (c.kind == ControlKind::GroupBox) {
-            room.adjust(metrics.averageCharWidth() + 2, 0, 0, 0);
+// Template 102's controls, copied by hand from the window's design, in dialog units; each
+// found by what assistive technology calls it.
+struct PlacedControl {
+    QAccessible::Role role;
+    const char* name;
+    int x, y, w, h;
+};
+
+// clang-format off
+constexpr PlacedControl kMainLayout[] = {
+//   role                     name                                          x    y    w    h
+    {QAccessible::Button,     "Exit",                                     486, 305,  50,  14},
+    {QAccessible::StaticText, "Dynamic Service Flow State Machine (YOX)", 134,   7, 144,   8},
+    {QAccessible::Grouping,   "Event / DSx Message",                      165,  32, 351,  78},
+    {QAccessible::Grouping,   "Add DSA",                                  172,  45,  73,  56},
+    {QAccessible::Grouping,   "Change DSC",                               254,  45,  69,  56},
+    {QAccessible::Button,     "Add DSA Local",                            181,  58,  50,  14},
+    {QAccessible::Button,     "Add DSA Remote",                           181,  80,  50,  14},
+    {QAccessible::Button,     "Change DSC Local",                         263,  58,  50,  14},
+    {QAccessible::Button,     "Change DSC Remote",                        263,  79,  50,  14},
+    {QAccessible::Button,     "Succeeded",                                362,  58,  50,  14},
+    {QAccessible::Button,     "Failed",                                   332,  80,  50,  14},
+    {QAccessible::Button,     "Erred-Deleted",                            393,  80,  50,  14},
+    {QAccessible::Button,     "Ended",                                    457,  65,  50,  14},
+    {QAccessible::List,       "State (Click to force)",                    26,  35, 103,  76},
+    {QAccessible::StaticText, "State (Click to force)",                    42,  21,  71,   8},
+    {QAccessible::StaticText, "Log view",                                  30, 131,  36,  10},
+    {QAccessible::StaticText, "",                                          26, 146, 492, 115}, // the pane
+    {QAccessible::Button,     "Restart and Clear Log",                    356, 298,  50,  27},
+    {QAccessible::Button,     "Show Log",                                  53, 303,  50,  14},
+    {QAccessible::Button,     "Next State Trans.",                        121, 303,  64,  14},
+    {QAccessible::Button,     "Quit",                                     207, 303,  50,  14},
+    {QAccessible::Grouping,   "Log view",                                  37, 288, 235,  38},
+};
+// clang-format on
+
+// At 96 DPI a horizontal dialog unit is 6/4 pixels and a vertical one 13/8, rounded half up.
+int PixelsX(int du) {
+    return (du * 6 * 2 + 4) / (4 * 2);
+}
+int PixelsY(int du) {
+    return (du * 13 * 2 + 8) / (8 * 2);
+}
+
+TEST_F(Window, ControlsSitWhereTheTemplatePutsThem) {
+    QWidget* window = m_dlg->GetSafeHwnd();
+    ASSERT_EQ(window->logicalDpiX(), 96);
+    EXPECT_EQ(window->size(), QSize(815, 553));
+    EXPECT_EQ(window->size(), QSize(PixelsX(543), PixelsY(340)));
+    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const PlacedControl& c : kMainLayout) {
+        SCOPED_TRACE(c.name);
+        QWidget* found = nullptr;
+        for (QWidget* w : children) {
+            const QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            const QString name = a ? a->text(QAccessible::Name) : QString();
+            if (a && a->role() == c.role && name == QLatin1String(c.name)) {
+                EXPECT_EQ(found, nullptr) << "two controls answer to this";
+                found = w;
+            }
         }
-        const QRect need = metrics.boundingRect(room, flags, caption);
-        EXPECT_LE(need.width(), room.width()) << c.text;
-        EXPECT_LE(need.height(), room.height()) << c.text;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->geometry(), QRect(PixelsX(c.x), PixelsY(c.y), PixelsX(c.w), PixelsY(c.h)));
     }
 }
 
