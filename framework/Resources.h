@@ -15,6 +15,10 @@ struct ControlTemplate {
     const char* text; // caption; for an icon, the icon's resource number as text
     int x, y, cx, cy; // dialog units
     DWORD style;      // WS_CHILD and WS_VISIBLE are implied
+    // What assistive technology calls the control: null for its caption without "&" prefixes.
+    const char* name = nullptr;
+    // What it says the control is, for one whose name is the text it shows; or null.
+    const char* description = nullptr;
 };
 
 struct FontTemplate {

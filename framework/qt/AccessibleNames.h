@@ -1,4 +1,4 @@
-// Names of a dialog's controls for assistive technology.
+// Names of a dialog's controls for assistive technology, from its template's rows.
 #pragma once
 
 #include "Control.h"
