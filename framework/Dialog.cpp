@@ -505,6 +505,7 @@ void CDialog::DestroyWindow() {
         app->m_pMainWnd = nullptr;
     QWidget* widget = m_widget;
     m_sysMenu.reset();
+    m_bound.clear();
     m_children.clear();
     Detach();
     delete widget;

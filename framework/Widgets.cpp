@@ -316,6 +316,10 @@ int ListBoxWidget::SelectByPrefix(const CString& text) {
 }
 
 int ListBoxWidget::SelectedRow() const {
+    // The selected row is the current one but for a moment: asking about it allocates nothing.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current))
+        return current.row();
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }

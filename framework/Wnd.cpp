@@ -22,7 +22,12 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 CWnd* g_lockoutNotifyWindow = nullptr;
+unsigned long g_controlLookups = 0;
 } // namespace
+
+unsigned long AfxControlLookupCount() {
+    return g_controlLookups;
+}
 
 CWnd* AfxGetLockoutNotifyWindow() {
     return g_lockoutNotifyWindow;
@@ -92,6 +97,7 @@ void CWnd::Detach() {
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
+    ++g_controlLookups;
     for (const auto& child : m_children)
         if (child->m_nID == nID)
             return child.get();
@@ -385,6 +391,18 @@ void CListBox::GetText(int index, CString& text) const {
 
 // ---- data exchange --------------------------------------------------------------------------
 
+const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC) {
+    CWnd* dlg = pDX->m_pDlgWnd;
+    for (const BoundControl& b : dlg->m_bound)
+        if (b.id == nIDC)
+            return b.item ? &b : nullptr;
+    CWnd* item = dlg->GetDlgItem(nIDC);
+    QWidget* widget = item ? item->GetWidget() : nullptr;
+    dlg->m_bound.push_back(
+        {nIDC, item, dynamic_cast<ListBoxWidget*>(widget), dynamic_cast<StaticWidget*>(widget)});
+    return item ? &dlg->m_bound.back() : nullptr;
+}
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetWidget())
         return;
@@ -393,8 +411,8 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
-    ListBoxWidget* list = item ? AsList(item->GetWidget()) : nullptr;
+    const BoundControl* bound = AfxBoundControl(pDX, nIDC);
+    ListBoxWidget* list = bound ? bound->list : nullptr;
     if (!list)
         return;
     if (pDX->m_bSaveAndValidate) {
@@ -409,15 +427,15 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
-    if (!item)
+    const BoundControl* bound = AfxBoundControl(pDX, nIDC);
+    if (!bound)
         return;
     if (pDX->m_bSaveAndValidate)
-        item->GetWindowText(value);
-    else if (auto* pane = dynamic_cast<StaticWidget*>(item->GetWidget()))
-        pane->SetTextFrom(value);
+        bound->item->GetWindowText(value);
+    else if (bound->pane)
+        bound->pane->SetTextFrom(value);
     else
-        item->SetWindowText(value);
+        bound->item->SetWindowText(value);
 }
 
 // ---- icons ----------------------------------------------------------------------------------
