@@ -73,6 +73,21 @@ std::string UnusableSetting() {
     return {};
 }
 
+// The toolkit's own line about a lost display: ours, below, says it instead.
+QtMessageHandler g_toolkitHandler = nullptr;
+void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (g_running && message.startsWith(QLatin1String("The X11 connection broke")))
+        return;
+    if (g_toolkitHandler) {
+        g_toolkitHandler(type, context, message);
+        return;
+    }
+    const std::string line = qFormatLogMessage(type, context, message).toStdString() + "\n";
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // Nowhere left to say it.
+    }
+}
+
 // The toolkit ends the process with exit() when it loses its display (the X server gone, the
 // window killed, an ssh session dropped). The exit handlers would then destroy the toolkit
 // while the dialog still lives on InitInstance's stack: end here instead. Every record is on
@@ -198,6 +213,7 @@ BOOL AfxWinInit() {
     QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     g_qtApp = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    g_toolkitHandler = qInstallMessageHandler(RunMessageHandler);
     g_startingUp = false;
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(EndOnLostDisplay); // runs before the exit handlers registered earlier
