@@ -559,6 +559,7 @@ void CDialog::DestroyWindow() {
     QWidget* widget = m_widget;
     m_sysMenu.reset();
     m_bound.clear();
+    m_boundNext = 0;
     m_children.clear();
     Detach();
     delete widget;

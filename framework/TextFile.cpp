@@ -413,8 +413,13 @@ void CTextInStream::getline(char* buffer, int count) {
         const std::size_t stop = std::min(m_len, m_pos + (limit - n));
         const std::size_t end =
             static_cast<std::size_t>(FindSpecial(data + m_pos, data + stop) - data);
-        std::memcpy(buffer + n, data + m_pos, end - m_pos);
-        n += end - m_pos;
+        if (end - m_pos < 16) { // the usual short run: a call would cost more than the copy
+            for (std::size_t i = m_pos; i < end; ++i)
+                buffer[n++] = data[i];
+        } else {
+            std::memcpy(buffer + n, data + m_pos, end - m_pos);
+            n += end - m_pos;
+        }
         m_pos = end;
         if (m_pos == stop)
             continue;

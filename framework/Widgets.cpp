@@ -271,6 +271,12 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
                                                       : Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    // Whatever moves the selection or the current row makes the next push look again; a push
+    // that finds nothing moved costs nothing.
+    const auto moved = [this] { m_source = nullptr; };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, moved);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, moved);
+    connect(model(), &QAbstractItemModel::modelReset, this, moved);
 }
 
 int ListBoxWidget::InsertSorted(const QString& text) {
@@ -305,8 +311,7 @@ int ListBoxWidget::SelectString(int nStartAfter, std::string_view text) {
 }
 
 int ListBoxWidget::SelectByPrefix(const CString& text) {
-    if (m_source == &text && m_sourceStamp == text.Stamp() && m_sourceRow == SelectedRow() &&
-        m_sourceRow == currentRow())
+    if (m_source == &text && m_sourceStamp == text.Stamp())
         return m_sourceRow;
     const int row = SelectString(-1, text);
     m_source = row == LB_ERR ? nullptr : &text;

@@ -126,7 +126,7 @@ protected:
 private:
     void NotifyIfChanged(int before);
     bool m_scrollOnShow = false;
-    const CString* m_source = nullptr; // the string last selected by, while unchanged
+    const CString* m_source = nullptr; // the string last selected by, while nothing moved
     std::uint64_t m_sourceStamp = 0;
     int m_sourceRow = -1;
     ControlOwner* m_owner;

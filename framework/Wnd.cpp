@@ -391,16 +391,30 @@ void CListBox::GetText(int index, CString& text) const {
 
 // ---- data exchange --------------------------------------------------------------------------
 
-const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC) {
-    CWnd* dlg = pDX->m_pDlgWnd;
-    for (const BoundControl& b : dlg->m_bound)
-        if (b.id == nIDC)
-            return b.item ? &b : nullptr;
+// Finds a control for data exchange the first time, and keeps it.
+[[gnu::noinline]] const BoundControl* BindControl(CWnd* dlg, int nIDC) {
     CWnd* item = dlg->GetDlgItem(nIDC);
     QWidget* widget = item ? item->GetWidget() : nullptr;
     dlg->m_bound.push_back(
         {nIDC, item, dynamic_cast<ListBoxWidget*>(widget), dynamic_cast<StaticWidget*>(widget)});
+    dlg->m_boundNext = 0;
     return item ? &dlg->m_bound.back() : nullptr;
+}
+
+const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC) {
+    CWnd* dlg = pDX->m_pDlgWnd;
+    // An exchange asks for its controls in the same order every time: the one after the last
+    // one found is tried first.
+    const std::size_t n = dlg->m_bound.size();
+    std::size_t i = dlg->m_boundNext;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+        const BoundControl& b = dlg->m_bound[i];
+        if (b.id == nIDC) {
+            dlg->m_boundNext = i + 1 < n ? i + 1 : 0;
+            return b.item ? &b : nullptr;
+        }
+    }
+    return BindControl(dlg, nIDC);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {

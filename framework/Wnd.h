@@ -178,7 +178,9 @@ protected:
     // The controls that data exchange binds, looked up once: an exchange runs for every line
     // of a replayed record, and one that changes nothing must cost nothing.
     friend const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC);
+    friend const BoundControl* BindControl(CWnd* dlg, int nIDC);
     std::vector<BoundControl> m_bound;
+    std::size_t m_boundNext = 0;
 };
 
 class CListBox : public CWnd {
