@@ -276,7 +276,6 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
     const auto moved = [this] { m_source = nullptr; };
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, moved);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, moved);
-    connect(model(), &QAbstractItemModel::modelReset, this, moved);
 }
 
 int ListBoxWidget::InsertSorted(const QString& text) {

@@ -151,7 +151,8 @@ class WriterFaults : public SimFixture, public ::testing::WithParamInterface<Wri
 
 // From launch through events, a forced state, Show Log, Quit, Restart and on: the window does
 // what it always does, nothing of the failure shows in it, and each failed open is said once,
-// as is the first failed write after each open (later records of that open are dropped).
+// as is the first failed write (later records are tried again, and said only once writing has
+// worked in between).
 TEST_P(WriterFaults, SimulationGoesOnAndEachFailureIsSaidOnce) {
     const WriterFault& f = GetParam();
     Diagnostics said;
