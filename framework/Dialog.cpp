@@ -21,6 +21,8 @@ struct ControlInfo {
 };
 } // namespace
 
+static DialogUnits FitUnits(const DialogTemplate& t, QSize frame);
+
 // The top-level window of a dialog: builds the controls from the template, turns Qt's
 // events into the dialog's messages and runs the dialog manager's keyboard interface.
 class DialogWidget : public QWidget, public ControlOwner {
@@ -52,6 +54,9 @@ public:
     void Maximize();
 
 private:
+    void Layout(const DialogUnits& du);
+    bool FitFrame();
+    const DialogTemplate& m_template;
     QPointer<QWidget> m_centreOver;
     bool m_centrePending = false;
     bool m_fixedSize = false;
@@ -103,7 +108,7 @@ static QString WithoutPrefixes(const char* text) {
 DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_owner(owner) {
+      m_template(t), m_owner(owner) {
     AfxInstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
     Qt::WindowFlags flags = windowFlags();
@@ -113,22 +118,8 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(AfxToDisplay(t.caption ? t.caption : ""));
-    setFont(AfxDialogFont(t));
     setFocusPolicy(Qt::NoFocus);
-
-    const DialogUnits du = AfxDialogUnits();
-    const QSize client(du.ToPixelsX(t.cx), du.ToPixelsY(t.cy));
-    resize(client);
     m_fixedSize = !(t.style & WS_THICKFRAME);
-    m_clientSize = client;
-    if (m_fixedSize) {
-        // No sizing border: the normal size is fixed. A maximize box still lets the window
-        // manager grow the window, which it refuses when the largest size is the smallest.
-        setMinimumSize(client);
-        if (!(t.style & WS_MAXIMIZEBOX))
-            setMaximumSize(client);
-    }
-
     for (const ControlTemplate& c : t.controls) {
         QWidget* w = nullptr;
         switch (c.kind) {
@@ -154,10 +145,6 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
             break;
         }
         w->setObjectName(QStringLiteral("control%1_%2").arg(m_controls.size()).arg(c.id));
-        QSize size(du.ToPixelsX(c.cx), du.ToPixelsY(c.cy));
-        if (c.kind == ControlKind::StaticIcon) // an icon control takes its icon's size
-            size = QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-        w->setGeometry(QRect(QPoint(du.ToPixelsX(c.x), du.ToPixelsY(c.y)), size));
         w->setEnabled(!(c.style & WS_DISABLED));
         w->installEventFilter(this);
         m_controls.push_back({&c, w});
@@ -169,6 +156,67 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
         NameForAccessibility(c);
     }
     // Qt's focus chain follows creation order, which is the tab order.
+    Layout(FitUnits(t, QSize()));
+}
+
+// The dialog's units on its screen: the normal ones, or smaller ones where the work area cannot
+// hold the whole window (frame included) at its normal size, so that no control is out of
+// reach. Only the scale changes; the layout in dialog units stays.
+static DialogUnits FitUnits(const DialogTemplate& t, QSize frame) {
+    DialogUnits du = AfxDialogUnits();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return du;
+    const QSize room = screen->availableGeometry().size() - frame;
+    const double normal = du.scale;
+    const double fit = std::min(room.width() / static_cast<double>(du.ToPixelsX(t.cx)),
+                                room.height() / static_cast<double>(du.ToPixelsY(t.cy)));
+    if (fit >= 1.0 || fit <= 0.0)
+        return du;
+    du.scale = normal * fit;
+    while (du.scale > normal / 8 &&
+           (du.ToPixelsX(t.cx) > room.width() || du.ToPixelsY(t.cy) > room.height()))
+        du.scale *= 0.99; // rounding may need a pixel more
+    return du;
+}
+
+// Puts the window and its controls where the template says, in these units; the font scales
+// with them, so that every caption keeps its place.
+void DialogWidget::Layout(const DialogUnits& du) {
+    QFont font = AfxDialogFont(m_template);
+    const double normal = AfxDialogUnits().scale;
+    if (du.scale < normal)
+        font.setPointSizeF(font.pointSizeF() * du.scale / normal);
+    setFont(font);
+    const QSize client(du.ToPixelsX(m_template.cx), du.ToPixelsY(m_template.cy));
+    m_clientSize = client;
+    if (m_fixedSize) {
+        // No sizing border: the normal size is fixed. A maximize box still lets the window
+        // manager grow the window, which it refuses when the largest size is the smallest.
+        setMinimumSize(client);
+        setMaximumSize((m_template.style & WS_MAXIMIZEBOX) ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                                                           : client);
+    }
+    resize(client);
+    for (const ControlInfo& info : m_controls) {
+        const ControlTemplate& c = *info.tmpl;
+        QSize size(du.ToPixelsX(c.cx), du.ToPixelsY(c.cy));
+        if (c.kind == ControlKind::StaticIcon) // an icon control takes its icon's size
+            size = QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+        info.widget->setGeometry(QRect(QPoint(du.ToPixelsX(c.x), du.ToPixelsY(c.y)), size));
+    }
+}
+
+// Once the window manager's frame has come: if the whole window does not fit the work area,
+// lays it out again in units that let it. True when it did.
+bool DialogWidget::FitFrame() {
+    const QSize frame = frameGeometry().size() - size();
+    const DialogUnits du = FitUnits(m_template, frame);
+    if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
+        du.ToPixelsY(m_template.cy) == m_clientSize.height())
+        return false;
+    Layout(du);
+    return true;
 }
 
 // The static text just above a control and overlapping it sideways: the label a sighted user
@@ -301,8 +349,12 @@ bool DialogWidget::event(QEvent* event) {
     }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
-        if (frameGeometry().size() != size()) // a frame has come: centre the whole window
+        if (frameGeometry().size() != size()) { // a frame has come: fit and centre the whole
+            if (FitFrame())                     // once the window manager has taken the new size
+                QMetaObject::invokeMethod(
+                    this, [this] { Centre(); }, Qt::QueuedConnection);
             Centre();
+        }
     }
     return QWidget::event(event);
 }
@@ -562,6 +614,8 @@ void CDialog::DestroyWindow() {
         app->m_pMainWnd = nullptr;
     QWidget* widget = m_widget;
     m_sysMenu.reset();
+    m_bound.clear();
+    m_boundNext = 0;
     m_children.clear();
     Detach();
     delete widget;

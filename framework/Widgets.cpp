@@ -336,6 +336,11 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
     setItemDelegate(new FocusRectDelegate(this));
+    // Whatever moves the selection or the current row makes the next push look again; a push
+    // that finds nothing moved costs nothing.
+    const auto moved = [this] { m_source = nullptr; };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, moved);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, moved);
 }
 
 int ListBoxWidget::InsertSorted(const QString& text) {
@@ -370,8 +375,7 @@ int ListBoxWidget::SelectString(int nStartAfter, std::string_view text) {
 }
 
 int ListBoxWidget::SelectByPrefix(const CString& text) {
-    if (m_source == &text && m_sourceStamp == text.Stamp() && m_sourceRow == SelectedRow() &&
-        m_sourceRow == currentRow())
+    if (m_source == &text && m_sourceStamp == text.Stamp())
         return m_sourceRow;
     const int row = SelectString(-1, text);
     m_source = row == LB_ERR ? nullptr : &text;
@@ -381,6 +385,10 @@ int ListBoxWidget::SelectByPrefix(const CString& text) {
 }
 
 int ListBoxWidget::SelectedRow() const {
+    // The selected row is the current one but for a moment: asking about it allocates nothing.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current))
+        return current.row();
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }

@@ -151,7 +151,7 @@ private:
     bool m_scrollOnShow = false;
     bool m_selecting = false; // the program or the user's input is changing the selection
     bool m_otherChangePending = false;
-    const CString* m_source = nullptr; // the string last selected by, while unchanged
+    const CString* m_source = nullptr; // the string last selected by, while nothing moved
     std::uint64_t m_sourceStamp = 0;
     int m_sourceRow = -1;
     ControlOwner* m_owner;

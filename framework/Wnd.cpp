@@ -22,7 +22,12 @@ template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
 CWnd* g_lockoutNotifyWindow = nullptr;
+unsigned long g_controlLookups = 0;
 } // namespace
+
+unsigned long AfxControlLookupCount() {
+    return g_controlLookups;
+}
 
 CWnd* AfxGetLockoutNotifyWindow() {
     return g_lockoutNotifyWindow;
@@ -92,6 +97,7 @@ void CWnd::Detach() {
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
+    ++g_controlLookups;
     for (const auto& child : m_children)
         if (child->m_nID == nID)
             return child.get();
@@ -385,6 +391,32 @@ void CListBox::GetText(int index, CString& text) const {
 
 // ---- data exchange --------------------------------------------------------------------------
 
+// Finds a control for data exchange the first time, and keeps it.
+[[gnu::noinline]] const BoundControl* BindControl(CWnd* dlg, int nIDC) {
+    CWnd* item = dlg->GetDlgItem(nIDC);
+    QWidget* widget = item ? item->GetWidget() : nullptr;
+    dlg->m_bound.push_back(
+        {nIDC, item, dynamic_cast<ListBoxWidget*>(widget), dynamic_cast<StaticWidget*>(widget)});
+    dlg->m_boundNext = 0;
+    return item ? &dlg->m_bound.back() : nullptr;
+}
+
+const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC) {
+    CWnd* dlg = pDX->m_pDlgWnd;
+    // An exchange asks for its controls in the same order every time: the one after the last
+    // one found is tried first.
+    const std::size_t n = dlg->m_bound.size();
+    std::size_t i = dlg->m_boundNext;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+        const BoundControl& b = dlg->m_bound[i];
+        if (b.id == nIDC) {
+            dlg->m_boundNext = i + 1 < n ? i + 1 : 0;
+            return b.item ? &b : nullptr;
+        }
+    }
+    return BindControl(dlg, nIDC);
+}
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetWidget())
         return;
@@ -393,8 +425,8 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
-    ListBoxWidget* list = item ? AsList(item->GetWidget()) : nullptr;
+    const BoundControl* bound = AfxBoundControl(pDX, nIDC);
+    ListBoxWidget* list = bound ? bound->list : nullptr;
     if (!list)
         return;
     if (pDX->m_bSaveAndValidate) {
@@ -409,15 +441,15 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
-    if (!item)
+    const BoundControl* bound = AfxBoundControl(pDX, nIDC);
+    if (!bound)
         return;
     if (pDX->m_bSaveAndValidate)
-        item->GetWindowText(value);
-    else if (auto* pane = dynamic_cast<StaticWidget*>(item->GetWidget()))
-        pane->SetTextFrom(value);
+        bound->item->GetWindowText(value);
+    else if (bound->pane)
+        bound->pane->SetTextFrom(value);
     else
-        item->SetWindowText(value);
+        bound->item->SetWindowText(value);
 }
 
 // ---- icons ----------------------------------------------------------------------------------

@@ -20,6 +20,8 @@ class CWnd;
 class CDialog;
 class CDataExchange;
 class DialogWidget;
+class ListBoxWidget;
+class StaticWidget;
 
 // ---- message maps -------------------------------------------------------------------------
 // A class's map is a static table of entries chained to its base class's map; a message goes
@@ -117,6 +119,14 @@ private:
 
 // ---- windows ------------------------------------------------------------------------------
 
+// A control of a dialog as data exchange finds it: the wrapper and the widget of its kind.
+struct BoundControl {
+    int id;
+    CWnd* item;
+    ListBoxWidget* list;
+    StaticWidget* pane;
+};
+
 class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
@@ -164,6 +174,13 @@ protected:
     std::vector<std::unique_ptr<CWnd>> m_children; // wrappers of the template's controls
     std::unique_ptr<CMenu> m_sysMenu;
     HICON m_icons[2] = {nullptr, nullptr}; // small, big
+
+    // The controls that data exchange binds, looked up once: an exchange runs for every line
+    // of a replayed record, and one that changes nothing must cost nothing.
+    friend const BoundControl* AfxBoundControl(CDataExchange* pDX, int nIDC);
+    friend const BoundControl* BindControl(CWnd* dlg, int nIDC);
+    std::vector<BoundControl> m_bound;
+    std::size_t m_boundNext = 0;
 };
 
 class CListBox : public CWnd {
@@ -223,3 +240,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 
 // The window whose control notifications are ignored while it exchanges data.
 CWnd* AfxGetLockoutNotifyWindow();
+
+// How many times a control has been looked up by identifier so far, for tests.
+unsigned long AfxControlLookupCount();
