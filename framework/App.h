@@ -40,9 +40,14 @@ private:
 
 CWinApp* AfxGetApp();
 
+// Prepares the process before anything else opens a file: descriptors 0 to 2 open (on
+// /dev/null where they were closed), and SIGPIPE and SIGXFSZ ignored, so that a write to a
+// reader that went away or beyond a file-size limit fails instead of ending the program.
+// AfxWinMain calls it first; so does any other program that runs the dialog as the real one.
+void AfxInitProcess();
 // Creates the toolkit's application (with no command-line arguments: the program takes none)
 // and names the application. False, after one line on standard error, when no display is
-// available.
+// available or a toolkit setting would keep the window from ever showing.
 BOOL AfxWinInit();
 // The same for a program whose windows no user sees (tools, tests, benchmarks): offscreen
 // unless a platform is named, with a private runtime directory when the session has none.

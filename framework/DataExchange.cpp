@@ -27,8 +27,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 // Push: select the first row, from the top, that begins with the value, without regard to
 // case; the selection stays when none does. Pull: the selected row's whole text, or empty.
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    auto* list = dynamic_cast<CListBox*>(pDX->m_pDlgWnd->GetDlgItem(nIDC));
-    if (!list || !list->GetSafeHwnd())
+    const BoundControl* bound = pDX->m_pDlgWnd->GetBoundControl(nIDC);
+    CListBox* list = bound ? bound->list : nullptr;
+    if (!list)
         return;
     if (pDX->m_bSaveAndValidate) {
         const int sel = list->GetCurSel();
@@ -38,24 +39,23 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
             value.Empty();
         return;
     }
-    // The same string, unchanged, and the selection still where its push put it: done.
+    // The same string, unchanged, and nothing moved in the list since its push: done.
     PushCache& pushed = list->GetPushCache();
-    if (pushed.Holds(value) && pushed.Row() == list->GetCurSel() &&
-        pushed.Row() == list->GetCaretIndex())
+    if (pushed.Holds(value))
         return;
-    const int row = list->SelectString(-1, std::string_view(value));
-    if (row == LB_ERR)
+    if (list->SelectString(-1, std::string_view(value)) == LB_ERR)
         pushed.Forget();
     else
-        pushed.Remember(value, row);
+        pushed.Remember(value);
 }
 
 // Push: the control shows the value (a text it already shows is not set again). Pull: the
 // control's whole text.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* item = pDX->m_pDlgWnd->GetDlgItem(nIDC);
-    if (!item)
+    const BoundControl* bound = pDX->m_pDlgWnd->GetBoundControl(nIDC);
+    if (!bound)
         return;
+    CWnd* item = bound->item;
     if (pDX->m_bSaveAndValidate) {
         item->GetWindowText(value);
         return;

@@ -5,11 +5,13 @@
 // carries a stamp that changes with every change of its content and that no two strings share
 // (CString::Stamp). A control remembers the string it last showed and that string's stamp;
 // while both still match, the string has not changed since and the push can be skipped without
-// looking at its text. Whatever else changes the control (the program setting its text, adding
-// a row) forgets the remembered string, so the next push is done in full.
+// looking at its text, and without a call to the toolkit. Whatever else changes the control
+// (the program setting its text or adding a row, the user moving the selection) forgets the
+// remembered string, so the next push is done in full: each backend sees to that for its
+// controls.
 //
-// This is the one place the cache lives: data exchange consults it (DataExchange.cpp), and the
-// window operations that change a control by other means forget it.
+// This is the one place the cache is explained: data exchange consults it (DataExchange.cpp),
+// and a backend forgets it whenever one of its controls changes by other means.
 #pragma once
 
 #include "CString.h"
@@ -22,17 +24,13 @@ public:
     bool Holds(const CString& value) const {
         return m_source == &value && m_stamp == value.Stamp();
     }
-    void Remember(const CString& value, int row = -1) {
+    void Remember(const CString& value) {
         m_source = &value;
         m_stamp = value.Stamp();
-        m_row = row;
     }
     void Forget() { m_source = nullptr; }
-    // For a list: the row the remembered push selected.
-    int Row() const { return m_row; }
 
 private:
     const CString* m_source = nullptr;
     std::uint64_t m_stamp = 0;
-    int m_row = -1;
 };

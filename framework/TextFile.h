@@ -21,6 +21,11 @@ inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
 // Tests replace it to capture lines. Passing nullptr restores the default.
 void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
 
+// For benchmarks only, to weigh what durability costs a click: false skips the sync that
+// flush() does after each write (and the directory sync after creating a file), so that
+// records stay in the page cache like any other write. The program never calls it.
+void SetTextFileDurable(bool durable);
+
 class CTextOutStream {
 public:
     CTextOutStream();
@@ -33,15 +38,21 @@ public:
     void close();
     CTextOutStream& operator<<(std::string_view text); // buffers; each LF stored as CR LF
     CTextOutStream& operator<<(const char* text);
-    void flush(); // writes out everything buffered now, or (on failure) none of it
+    // Writes out everything buffered now and syncs it to the device, or (on failure) leaves
+    // none of it in the file. A failure sets the failure flag; the next write is tried all the
+    // same, and one that works clears it.
+    void flush();
     bool fail() const { return m_fail; }
 
 private:
-    bool WriteOut();
+    bool WriteOut(bool sync);
+    bool Sync();
     void TakeBack(std::size_t written);
 
     int m_fd = -1;
     bool m_fail = false;
+    bool m_failing = false;       // writing has failed and not worked since: said once each way
+    bool m_syncDirectory = false; // the file was created: its name is durable once this is done
     std::string m_name;
     std::string m_buffer;
 };

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "DataExchange.h"
+#include "ListBox.h"
 #include "Menu.h"
 
 const MessageMap* CWnd::GetThisMessageMap() {
@@ -9,11 +10,38 @@ const MessageMap* CWnd::GetThisMessageMap() {
     return &map;
 }
 
+namespace {
+unsigned long g_controlLookups = 0;
+} // namespace
+
+unsigned long yox::ControlLookupCount() {
+    return g_controlLookups;
+}
+
 CWnd* CWnd::GetDlgItem(int nID) const {
+    ++g_controlLookups;
     for (const auto& child : m_children)
         if (child->m_nID == nID)
             return child.get();
     return nullptr;
+}
+
+const BoundControl* CWnd::GetBoundControl(int nID) {
+    // An exchange asks for its controls in the same order every time: the one after the last
+    // one found is tried first.
+    const std::size_t n = m_bound.size();
+    std::size_t i = m_boundNext;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+        const BoundControl& b = m_bound[i];
+        if (b.id == nID) {
+            m_boundNext = i + 1 < n ? i + 1 : 0;
+            return b.item ? &b : nullptr;
+        }
+    }
+    CWnd* item = GetDlgItem(nID);
+    m_bound.push_back({nID, item, dynamic_cast<CListBox*>(item)});
+    m_boundNext = 0;
+    return item ? &m_bound.back() : nullptr;
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {

@@ -12,6 +12,15 @@
 #include <vector>
 
 class CDataExchange;
+class CListBox;
+class CWnd;
+
+// A control of a dialog as data exchange finds it: its window, and the list box it is or null.
+struct BoundControl {
+    int id;
+    CWnd* item;
+    CListBox* list;
+};
 
 class CWnd : public CCmdTarget {
 public:
@@ -44,6 +53,10 @@ public:
 
     // What data exchange last pushed into this control (see PushCache.h).
     PushCache& GetPushCache() { return m_pushCache; }
+    // Control `nID` for data exchange, looked up once and kept: an exchange runs for every line
+    // of a replayed record, and one that changes nothing must cost nothing. Null when there
+    // is no such control.
+    const BoundControl* GetBoundControl(int nID);
 
     // Runs a message through the window's map, then the default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,5 +81,12 @@ protected:
     std::unique_ptr<CMenu> m_sysMenu;
     HICON m_icons[2] = {nullptr, nullptr}; // small, big
     PushCache m_pushCache;
+    std::vector<BoundControl> m_bound; // forgotten with the controls
+    std::size_t m_boundNext = 0;
     std::unique_ptr<NativeState, NativeStateDelete> m_native;
 };
+
+namespace yox {
+// How many times a control has been looked up by identifier so far, for tests.
+unsigned long ControlLookupCount();
+} // namespace yox

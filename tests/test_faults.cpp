@@ -25,8 +25,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,7 +151,8 @@ class WriterFaults : public SimFixture, public ::testing::WithParamInterface<Wri
 
 // From launch through events, a forced state, Show Log, Quit, Restart and on: the window does
 // what it always does, nothing of the failure shows in it, and each failed open is said once,
-// as is the first failed write after each open (later records of that open are dropped).
+// as is the first failed write (later records are tried again, and said only once writing has
+// worked in between).
 TEST_P(WriterFaults, SimulationGoesOnAndEachFailureIsSaidOnce) {
     const WriterFault& f = GetParam();
     Diagnostics said;
@@ -233,59 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriterFault{"LogIsADirectory", [] { fs::create_directory(kLog); }, [] { fs::remove(kLog); },
                     "Is a directory", nullptr, "Is a directory"},
+        // Only a regular file is a log: a device or a FIFO could hang a write.
         WriterFault{"LogIsASymlinkToDevFull", [] { fs::create_symlink("/dev/full", kLog); },
-                    [] { fs::remove(kLog); }, nullptr, std::strerror(ENOSPC), "Not a regular file"},
+                    [] { fs::remove(kLog); }, "Not a regular file", nullptr, "Not a regular file"},
         // Root may write anywhere, but not in a directory that no longer exists.
         WriterFault{"WorkingDirectoryRemoved", [] { fs::remove(fs::current_path()); }, nullptr,
                     std::strerror(ENOENT), nullptr, std::strerror(ENOENT)}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A file size limit stands in for a disk that fills up in the middle of a record: the kernel
-// takes part of the write, then refuses the rest. It binds root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN); // the refusal is then an error, EFBIG
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved;
-    void (*m_handler)(int);
-};
-
-TEST_F(Faults, DiskFullInTheMiddleOfARecordLeavesNoPartOfIt) {
-    Diagnostics said;
-    Launch();
-    Click(IDC_ADD_LOCAL);
-    const std::string before = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
-    ASSERT_EQ(LogFile(), before);
-    {
-        const FileSizeLimit full(before.size() + 20);
-        Click(IDC_SUCCEEDED);
-        Click(IDC_CHANGE_LOCAL); // dropped: the writer has failed
-    }
-    EXPECT_EQ(SelectedRow(), "Changing Local");
-    EXPECT_EQ(LogView(), "");
-    EXPECT_EQ(said.lines, std::vector<std::string>{Said("write", std::strerror(EFBIG))});
-    EXPECT_EQ(LogFile(), before) << "part of a record was left in the log";
-
-    // With room again, the log goes on with whole records after the next open.
-    Click(IDC_SHOW_LOG);
-    Click(IDC_QUIT_VIEW);
-    Click(IDC_ADD_REMOTE);
-    EXPECT_EQ(LogFile(), before + Record("Null", "Add DSA Remote", "Adding Remote"));
-    EXPECT_EQ(said.lines.size(), 1u);
-}
 
 // ---- the log changes under the program ----------------------------------------------------
 
@@ -390,7 +347,7 @@ TEST_F(ExitFixture, ExitInEveryModeClosesTheLogAndWritesNothing) {
          }},
         {"writer never opened", [] { fs::create_directory(kLog); },
          [](ExitFixture& f) { f.Click(IDC_ADD_LOCAL); }},
-        {"writer failing", [] { fs::create_symlink("/dev/full", kLog); },
+        {"writer refused", [] { fs::create_symlink("/dev/full", kLog); },
          [](ExitFixture& f) { f.Click(IDC_ADD_LOCAL); }},
     };
     struct Way {
@@ -985,5 +942,282 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"click 1011", kTruncateDenied.c_str(), "Null", false},
                                       {"click 1001", nullptr, "Adding Remote", false}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the program's own start-up -------------------------------------------------------------
+// The driver starts as the program does; the test only sets up the fault around it, as a user's
+// shell or another program would.
+
+std::optional<Answer> Do(ChildProcess& child, const std::string& command) {
+    if (!child.Send(command))
+        return std::nullopt;
+    return ParseAnswer(child.ReadLine(kAnswerTimeoutMs));
+}
+
+// Sends Exit and waits: true when the driver ended by itself with status 0.
+bool ExitsCleanly(ChildProcess& child) {
+    child.Send("click 2");
+    child.ReadLine(kAnswerTimeoutMs);
+    const std::optional<int> status = child.Wait(kAnswerTimeoutMs);
+    EXPECT_TRUE(status) << "still running";
+    if (status && WIFSIGNALED(*status))
+        ADD_FAILURE() << "killed by signal " << WTERMSIG(*status);
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+std::string DriverSaid(const std::string& operation, const std::string& reason) {
+    return Said("yox_driver", operation, reason) + "\n";
+}
+const std::string kWrittenAgain = "yox_driver: "s + kLog + ": written again\n";
+
+// A file size limit (`ulimit -f`) reached in the middle of a record: the kernel takes part of
+// it, then refuses the rest, with a signal that kills by default. Nothing of the record stays,
+// the failure is said once, every later record is tried, and writing goes on once there is room.
+TEST(FaultsProcess, FileSizeLimitInARecordTearsNothingAndWritingGoesOn) {
+    TempWorkDir dir;
+    const fs::path err = dir.path() / "stderr.txt";
+    ChildProcess child(DriverIn(dir.path(), err));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    ASSERT_TRUE(Do(child, "click 1000"));
+    const std::string before = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
+    ASSERT_EQ(ReadFile(dir.path() / kLog), before);
+
+    rlimit saved;
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_FSIZE, nullptr, &saved), 0);
+    rlimit full = saved;
+    full.rlim_cur = before.size() + 20;
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_FSIZE, &full, nullptr), 0);
+    std::optional<Answer> a = Do(child, "click 1004");
+    ASSERT_TRUE(a) << "the program died";
+    EXPECT_EQ(a->row, "Nominal");
+    a = Do(child, "click 1002");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->row, "Changing Local");
+    EXPECT_EQ(ReadFile(dir.path() / kLog), before) << "part of a record was left in the log";
+
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_FSIZE, &saved, nullptr), 0);
+    ASSERT_TRUE(Do(child, "click 1003"));
+    EXPECT_TRUE(ExitsCleanly(child));
+    EXPECT_EQ(ReadFile(dir.path() / kLog),
+              before + Record("Changing Local", "Change DSC Remote", "Changing Remote"));
+    EXPECT_EQ(ReadFile(err), DriverSaid("write", std::strerror(EFBIG)) + kWrittenAgain);
+}
+
+// Each record is on the device when the window shows it: synced after its write, and the
+// directory too once the file has been created; a sync that fails is a write that failed.
+TEST(FaultsProcess, EachRecordIsSyncedBeforeTheWindowShowsIt) {
+    TempWorkDir dir;
+    const fs::path calls = dir.path() / "calls.txt", failing = dir.path() / "device-fails";
+    const fs::path err = dir.path() / "stderr.txt";
+    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        asan += ":"s + options;
+    ChildProcess::Options options = DriverIn(dir.path(), err);
+    options.extraEnv.insert(options.extraEnv.end(), {"LD_PRELOAD="s + YOX_SYNC_WATCH_PATH,
+                                                     "YOX_SYNC_WATCH=" + calls.string(),
+                                                     "YOX_SYNC_FAIL=" + failing.string(), asan});
+    ChildProcess child(options);
+    ASSERT_TRUE(child.Started());
+    const std::string record = "write log\nfdatasync log\n";
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    EXPECT_EQ(ReadFile(calls), record + "fsync dir\n") << "the launch creates the log";
+    ASSERT_TRUE(Do(child, "click 1000"));
+    ASSERT_TRUE(Do(child, "click 1012"));
+    ASSERT_TRUE(Do(child, "click 1014"));
+    ASSERT_TRUE(Do(child, "click 1011"));
+    EXPECT_EQ(ReadFile(calls), record + "fsync dir\n" + record + record)
+        << "a record each for the event and the restart, no more";
+
+    WriteFile(failing, "");
+    ASSERT_TRUE(Do(child, "click 1001"));
+    ASSERT_TRUE(Do(child, "click 1004"));
+    fs::remove(failing);
+    ASSERT_TRUE(Do(child, "click 1002"));
+    EXPECT_TRUE(ExitsCleanly(child));
+    EXPECT_EQ(ReadFile(dir.path() / kLog),
+              Record("Null", "Restart", "Null") +
+                  Record("Nominal", "Change DSC Local", "Changing Local"))
+        << "a record that could not be synced stays in the log";
+    EXPECT_EQ(ReadFile(err), DriverSaid("write", std::strerror(EIO)) + kWrittenAgain);
+}
+
+// Standard error on a pipe whose reader has gone (a pager that was quit): the diagnostics are
+// lost, the program is not.
+TEST(FaultsProcess, StandardErrorToAPipeNobodyReads) {
+    TempWorkDir dir;
+    fs::create_directory(dir.path() / kLog); // so that every open says something
+    ChildProcess::Options options = DriverIn(dir.path());
+    options.stderrMode = ChildProcess::Options::Stderr::DeadPipe;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs))) << "the program died";
+    ASSERT_TRUE(Do(child, "click 1012"));
+    ASSERT_TRUE(Do(child, "click 1014"));
+    EXPECT_TRUE(ExitsCleanly(child));
+}
+
+// Started with standard error closed (`2>&-`): descriptor 2 must not become the next file the
+// program opens, or its diagnostics would go into that file.
+TEST(FaultsProcess, StartedWithStandardErrorClosed) {
+    TempWorkDir dir;
+    fs::create_directory(dir.path() / kLog);
+    ChildProcess::Options options = DriverIn(dir.path());
+    options.stderrMode = ChildProcess::Options::Stderr::Closed;
+    ChildProcess child(options);
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(child.Pid()) + "/fd/2", ec), "/dev/null");
+    ASSERT_TRUE(Do(child, "click 1012"));
+    ASSERT_TRUE(Do(child, "click 1014"));
+    EXPECT_TRUE(ExitsCleanly(child));
+}
+
+// A FIFO named like the log, with a reader that never reads: the writer refuses it, where a
+// write would block for good once the pipe is full.
+TEST(FaultsProcess, FifoLogWithAReaderThatDoesNotReadIsRefused) {
+    TempWorkDir dir;
+    const fs::path fifo = dir.path() / kLog, err = dir.path() / "stderr.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ChildProcess child(DriverIn(dir.path(), err));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    constexpr int kSteps = 2000; // far more than a pipe holds
+    ASSERT_TRUE(child.Send("walk " + std::to_string(kSteps) + " 5"));
+    for (int i = 0; i < kSteps; ++i)
+        ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs))) << "stalled at step " << i;
+    EXPECT_TRUE(ExitsCleanly(child));
+    ::close(reader);
+    const std::string said = ReadFile(err);
+    EXPECT_TRUE(said.starts_with(DriverSaid("open for appending", "Not a regular file"))) << said;
+    EXPECT_EQ(said.find("cannot write"), std::string::npos) << said;
+}
+
+// Another process holds a lease on the log, as a network file system's delegation shows on
+// Linux: an open that conflicts with it waits until the holder, told by a signal, lets go.
+// This holder lets go a moment after being told.
+class LeaseHolder {
+public:
+    LeaseHolder(const fs::path& file, int type) {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0)
+            return;
+        const std::string path = file.string();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            sigprocmask(SIG_BLOCK, &io, nullptr);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            const char held = fd >= 0 && ::fcntl(fd, F_SETLEASE, type) == 0 ? 'h' : '-';
+            if (::write(pipe[1], &held, 1) != 1 || held != 'h')
+                ::_exit(1);
+            const timespec patience{60, 0};
+            if (sigtimedwait(&io, nullptr, &patience) != SIGIO)
+                ::_exit(2);
+            const timespec moment{0, 300'000'000};
+            nanosleep(&moment, nullptr);
+            const char broken = 'b';
+            if (::write(pipe[1], &broken, 1) != 1)
+                ::_exit(3);
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        m_pipe = pipe[0];
+        m_held = m_pid > 0 && Next(10'000) == 'h';
+    }
+    ~LeaseHolder() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_pipe >= 0)
+            ::close(m_pipe);
+    }
+    LeaseHolder(const LeaseHolder&) = delete;
+    LeaseHolder& operator=(const LeaseHolder&) = delete;
+
+    bool Held() const { return m_held; }
+    bool Broken() { return Next(0) == 'b'; } // the holder was told to let go
+
+private:
+    char Next(int timeoutMs) {
+        pollfd p{m_pipe, POLLIN, 0};
+        char c = 0;
+        if (::poll(&p, 1, timeoutMs) != 1 || ::read(m_pipe, &c, 1) != 1)
+            return 0;
+        return c;
+    }
+    pid_t m_pid = -1;
+    int m_pipe = -1;
+    bool m_held = false;
+};
+
+TEST(FaultsProcess, OpensWaitForALeaseToBeLetGo) {
+    TempWorkDir dir;
+    const fs::path log = dir.path() / kLog, err = dir.path() / "stderr.txt";
+    WriteFile(log, "");
+    std::optional<ChildProcess> child;
+    {
+        // A read lease is broken by an open for writing: the launch's.
+        LeaseHolder lease(log, F_RDLCK);
+        if (!lease.Held())
+            GTEST_SKIP() << "no leases on this file system";
+        child.emplace(DriverIn(dir.path(), err));
+        ASSERT_TRUE(ParseAnswer(child->ReadLine(kAnswerTimeoutMs)));
+        EXPECT_TRUE(lease.Broken());
+        EXPECT_EQ(ReadFile(log), kLaunch);
+    }
+    // A write lease is broken by any open: Show Log's, of a log put in place since.
+    const std::string other = Record("Nominal", "Ended", "Null");
+    WriteFile(dir.path() / "other", other);
+    fs::rename(dir.path() / "other", log);
+    LeaseHolder lease(log, F_WRLCK);
+    ASSERT_TRUE(lease.Held());
+    ASSERT_TRUE(Do(*child, "click 1012"));
+    EXPECT_TRUE(lease.Broken());
+    ASSERT_TRUE(child->Send("view"));
+    EXPECT_EQ(child->ReadLine(kAnswerTimeoutMs),
+              "view Former State: Nominal\\nEvent: Ended\\nNew State: Null\\n");
+    EXPECT_TRUE(ExitsCleanly(*child));
+    EXPECT_EQ(ReadFile(err), "");
+}
+
+// Replaying a record of many short lines: pushing a line that changes nothing on screen costs
+// no allocation and no lookup of a control, so the whole click costs what reading costs.
+TEST(FaultsProcess, ReplayedLinesCostNoAllocationAndNoControlLookup) {
+    TempWorkDir dir;
+    constexpr long kLines = 200'000;
+    std::string lines;
+    for (long i = 0; i < kLines; ++i)
+        lines += "a\r\n";
+    WriteFile(dir.path() / kLog, lines);
+    ChildProcess child(DriverIn(dir.path()));
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    auto count = [&child] {
+        std::pair<long, long> c{0, 0};
+        child.Send("count");
+        std::istringstream in(child.ReadLine(kAnswerTimeoutMs).value_or(""));
+        std::string word;
+        in >> word >> c.first >> c.second;
+        EXPECT_EQ(word, "count");
+        return c;
+    };
+    const auto before = count();
+    const std::optional<Answer> shown = Do(child, "click 1012");
+    const auto after = count();
+    ASSERT_TRUE(shown && shown->Enabled(IDC_NEXT_TRANS));
+    // The record kept grows to its bound, and the handler enables its buttons; per line there
+    // is nothing.
+    if (before.first >= 0) {
+        EXPECT_LT(after.first - before.first, kLines / 20) << "allocations";
+    }
+    EXPECT_LT(after.second - before.second, 100) << "control lookups";
+    EXPECT_TRUE(ExitsCleanly(child));
+}
 
 } // namespace

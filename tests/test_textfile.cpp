@@ -145,34 +145,62 @@ TEST_F(TextFileTest, LargeOutputIsWrittenOutWhileBuffering) {
     EXPECT_EQ(ReadFile("log"), expected);
 }
 
-TEST_F(TextFileTest, WriteErrorIsReportedOnceAndDropsLaterOutput) {
-    ASSERT_EQ(symlink("/dev/full", "log"), 0);
-    const std::string enospc = Diag("log", "write", std::strerror(ENOSPC));
+// Sets a file size limit for as long as it lives: a write beyond it fails with EFBIG (the signal
+// that would end the process is what the program's start-up ignores; here this test does).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-    // Reported by flush: a later successful close clears the flag.
+private:
+    void (*m_handler)(int);
+    rlimit m_saved;
+};
+
+// While the file takes no more, every write is tried again and fails; the failure is said once,
+// and so is the first write that works again, whether by flush or by close.
+TEST_F(TextFileTest, FailedWritesAreSaidOnceAndEachIsTriedAgain) {
+    const std::string efbig = Diag("log", "write", std::strerror(EFBIG));
+    const std::string again = std::string(program_invocation_short_name) + ": log: written again";
     CTextOutStream out;
     out.open("log", TextOpenMode::Append);
-    ASSERT_TRUE(out.is_open());
-    out << "x\n";
-    EXPECT_FALSE(out.fail()) << "nothing written yet";
+    out << "a\n";
     out.flush();
-    EXPECT_TRUE(out.fail());
-    out << "more\n";
+    {
+        const FileSizeLimit full(3);
+        for (int i = 0; i < 3; ++i) {
+            out << "b\n";
+            out.flush();
+            EXPECT_TRUE(out.fail());
+        }
+    }
+    EXPECT_EQ(m_diag, std::vector<std::string>{efbig});
+    out << "c\n";
     out.flush();
-    EXPECT_TRUE(out.fail());
-    out.close();
-    EXPECT_FALSE(out.is_open());
     EXPECT_FALSE(out.fail());
-    EXPECT_EQ(m_diag, std::vector<std::string>{enospc});
-
-    // Reported by close: the stream is closed but stays failed.
-    m_diag.clear();
-    out.open("log", TextOpenMode::Truncate);
-    out << "x\n";
-    out.close();
+    out << "d\n";
+    {
+        const FileSizeLimit full(7); // room for one byte of "d\r\n"
+        out.close();
+    }
     EXPECT_FALSE(out.is_open());
-    EXPECT_TRUE(out.fail());
-    EXPECT_EQ(m_diag, std::vector<std::string>{enospc});
+    EXPECT_TRUE(out.fail()) << "a close that could not write out stays failed";
+    out.open("log", TextOpenMode::Append);
+    out << "e\n";
+    out.close();
+    EXPECT_FALSE(out.fail());
+    EXPECT_EQ(ReadFile("log"), "a\r\nc\r\ne\r\n");
+    EXPECT_EQ(m_diag, (std::vector<std::string>{efbig, again, efbig, again}));
 }
 
 // A file system that takes part of a write and refuses the rest (a disk that fills up; here a
@@ -183,15 +211,10 @@ TEST_F(TextFileTest, WriteThatFailsPartWayLeavesNothingOfIt) {
     out.open("log", TextOpenMode::Append);
     out << std::string(100, 'x') << "\n";
 
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN); // refused writes then fail with EFBIG
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 50;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    out.flush();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
+    {
+        const FileSizeLimit full(50);
+        out.flush();
+    }
 
     EXPECT_TRUE(out.fail());
     EXPECT_EQ(ReadFile("log"), "old\r\n");
@@ -266,6 +289,9 @@ void MakeDir() {
 void MakeFifo() {
     mkfifo("log", 0644);
 }
+void MakeDevNullLink() {
+    fs::create_symlink("/dev/null", "log");
+}
 void MakeNothing() {}
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,8 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       "log", "open truncating", "Permission denied", "log"},
                       OpenFailureCase{"WriterDirectory", Opener::Append, MakeDir, "log",
                                       "open for appending", "Is a directory", nullptr},
-                      OpenFailureCase{"WriterFifoWithoutReader", Opener::Truncate, MakeFifo, "log",
-                                      "open truncating", "No such device or address", nullptr},
+                      // Anything but a regular file could hang an open or a write.
+                      OpenFailureCase{"WriterFifo", Opener::Truncate, MakeFifo, "log",
+                                      "open truncating", "Not a regular file", nullptr},
+                      OpenFailureCase{"WriterDevice", Opener::Append, MakeDevNullLink, "log",
+                                      "open for appending", "Not a regular file", nullptr},
                       OpenFailureCase{"ReaderMissing", Opener::Reader, MakeNothing, "log",
                                       "open for reading", "No such file or directory", nullptr},
                       OpenFailureCase{"ReaderDirectory", Opener::Reader, MakeDir, "log",
@@ -352,8 +381,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"WriterCloseTwice", false, "occ", "O-- --- --F", 0},
                       StateCase{"WriterFailedOpenThenClose", false, "xc", "--F --F", 1},
                       StateCase{"WriterOpenClearsFailure", false, "xo", "--F O--", 1},
+                      // A failure does not drop what is written after it.
                       StateCase{"WriterSecondOpenFails", false, "owowc", "O-- O-- O-F O-F ---", 0,
-                                "aa\r\n"},
+                                "aa\r\na\r\n"},
                       StateCase{"WriterWriteUnopened", false, "w", "--F", 0},
                       StateCase{"WriterWriteAfterClose", false, "ocw", "O-- --- --F", 0},
                       StateCase{"ReaderCloseUnopened", true, "c", "--F", 0},

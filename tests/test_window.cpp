@@ -396,7 +396,8 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
 TEST_F(Window, OpensCentredOnTheWorkArea) {
     const QRect area = m_dlg->GetSafeHwnd()->screen()->availableGeometry();
     const QRect frame = m_dlg->GetSafeHwnd()->frameGeometry();
-    // Centred where it fits; a window larger than the work area keeps to its left or top edge.
+    // Centred; a window that would not fit the work area is made smaller first, and whatever
+    // still overhangs keeps to the left or top edge.
     const int x = std::max(area.left(), area.center().x() - frame.width() / 2);
     const int y = std::max(area.top(), area.center().y() - frame.height() / 2);
     EXPECT_LE(std::abs(frame.x() - x), 4);

@@ -38,6 +38,9 @@ fi
 xdotool windowactivate --sync "$wid"
 sleep 0.5
 import -frame -window "$wid" "$shot"
+# Where the screen holds it, the window has its normal size: 543 x 340 dialog units at 96 DPI.
+size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
+[ "$size" = 815x553 ] || { echo "window of $size, not 815x553"; exit 1; }
 
 xdotool key --clearmodifiers Tab Return # Tab to Add DSA Local, Enter presses it
 xdotool key --clearmodifiers alt+s      # Show Log

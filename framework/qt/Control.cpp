@@ -2,7 +2,22 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace yox::qt {
+
+void NativeControl::WatchPushCache(PushCache* cache) {
+    m_pushCaches.push_back(cache);
+}
+
+void NativeControl::UnwatchPushCache(PushCache* cache) {
+    std::erase(m_pushCaches, cache);
+}
+
+void NativeControl::ForgetPushes() {
+    for (PushCache* cache : m_pushCaches)
+        cache->Forget();
+}
 
 NativeControl* AsNativeControl(QWidget* widget) {
     return dynamic_cast<NativeControl*>(widget);

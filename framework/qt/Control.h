@@ -2,10 +2,12 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "PushCache.h"
 #include "Resources.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -29,6 +31,17 @@ public:
     // The window's text, as the program's bytes.
     virtual void SetText(std::string_view text) = 0;
     virtual std::string Text() const = 0;
+
+    // The push caches of the windows attached to this control (PushCache.h).
+    void WatchPushCache(PushCache* cache);
+    void UnwatchPushCache(PushCache* cache);
+
+protected:
+    // The control has changed by other means than a push: the next push is done in full.
+    void ForgetPushes();
+
+private:
+    std::vector<PushCache*> m_pushCaches;
 };
 
 // The layer's interface of a widget, or null for a widget that is not one of the layer's.

@@ -80,6 +80,8 @@ void CDialog::DestroyWindow() {
         app->m_pMainWnd = nullptr;
     QWidget* widget = m_hWnd;
     m_sysMenu.reset();
+    m_bound.clear();
+    m_boundNext = 0;
     m_children.clear();
     Detach();
     delete widget;

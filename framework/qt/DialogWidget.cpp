@@ -21,10 +21,33 @@
 
 namespace yox::qt {
 
+namespace {
+// The dialog's units on its screen: the normal ones, or smaller ones where the work area cannot
+// hold the whole window (frame included) at its normal size, so that no control is out of
+// reach. Only the scale changes; the layout in dialog units stays.
+DialogUnits FitUnits(const DialogTemplate& t, QSize frame) {
+    DialogUnits du = ScreenDialogUnits();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return du;
+    const QSize room = screen->availableGeometry().size() - frame;
+    const double normal = du.scale;
+    const double fit = std::min(room.width() / static_cast<double>(du.ToPixelsX(t.cx)),
+                                room.height() / static_cast<double>(du.ToPixelsY(t.cy)));
+    if (fit >= 1.0 || fit <= 0.0)
+        return du;
+    du.scale = normal * fit;
+    while (du.scale > normal / 8 &&
+           (du.ToPixelsX(t.cx) > room.width() || du.ToPixelsY(t.cy) > room.height()))
+        du.scale *= 0.99; // rounding may need a pixel more
+    return du;
+}
+} // namespace
+
 DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_owner(owner), m_keyboard(owner, m_items) {
+      m_template(t), m_owner(owner), m_keyboard(owner, m_items) {
     InstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
     Qt::WindowFlags flags = windowFlags();
@@ -34,25 +57,48 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(ToDisplay(t.caption ? t.caption : ""));
-    setFont(DialogFont(t));
     setFocusPolicy(Qt::NoFocus);
-
-    const DialogUnits du = ScreenDialogUnits();
-    const QSize client(du.ToPixelsX(t.cx), du.ToPixelsY(t.cy));
-    resize(client);
     m_fixedSize = !(t.style & WS_THICKFRAME);
+
+    const DialogUnits du = FitUnits(t, QSize());
+    m_items = BuildControls(t, this, this, du);
+    for (const DialogItem& item : m_items)
+        item.widget->installEventFilter(this);
+    Layout(du);
+}
+
+// Puts the window and its controls where the template says, in these units; the font scales
+// with them, so that every caption keeps its place.
+void DialogWidget::Layout(const DialogUnits& du) {
+    QFont font = DialogFont(m_template);
+    const double normal = ScreenDialogUnits().scale;
+    if (du.scale < normal)
+        font.setPointSizeF(font.pointSizeF() * du.scale / normal);
+    setFont(font);
+    const QSize client(du.ToPixelsX(m_template.cx), du.ToPixelsY(m_template.cy));
     m_clientSize = client;
     if (m_fixedSize) {
         // No sizing border: the normal size is fixed. A maximize box still lets the window
         // manager grow the window, which it refuses when the largest size is the smallest.
         setMinimumSize(client);
-        if (!(t.style & WS_MAXIMIZEBOX))
-            setMaximumSize(client);
+        setMaximumSize((m_template.style & WS_MAXIMIZEBOX) ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                                                           : client);
     }
-
-    m_items = BuildControls(t, this, this);
+    resize(client);
     for (const DialogItem& item : m_items)
-        item.widget->installEventFilter(this);
+        PlaceControl(item, du);
+}
+
+// Once the window manager's frame has come: if the whole window does not fit the work area,
+// lays it out again in units that let it. True when it did.
+bool DialogWidget::FitFrame() {
+    const QSize frame = frameGeometry().size() - size();
+    const DialogUnits du = FitUnits(m_template, frame);
+    if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
+        du.ToPixelsY(m_template.cy) == m_clientSize.height())
+        return false;
+    Layout(du);
+    return true;
 }
 
 void DialogWidget::SetText(std::string_view text) {
@@ -135,8 +181,12 @@ bool DialogWidget::event(QEvent* event) {
     }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
-        if (frameGeometry().size() != size()) // a frame has come: centre the whole window
+        if (frameGeometry().size() != size()) { // a frame has come: fit and centre the whole
+            if (FitFrame())                     // once the window manager has taken the new size
+                QMetaObject::invokeMethod(
+                    this, [this] { Centre(); }, Qt::QueuedConnection);
             Centre();
+        }
     }
     return QWidget::event(event);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Control.h"
+#include "DialogUnits.h"
 #include "Keyboard.h"
 #include "Resources.h"
 
@@ -45,7 +46,10 @@ protected:
 
 private:
     bool HandleKey(QKeyEvent* event);
+    void Layout(const DialogUnits& du);
+    bool FitFrame();
 
+    const DialogTemplate& m_template;
     CDialog* m_owner;
     std::vector<DialogItem> m_items;
     DialogKeyboard m_keyboard;

@@ -49,6 +49,11 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
     setItemDelegate(new FocusRectDelegate(this));
+    // Whatever moves the selection or the current row makes the next push look again; a push
+    // that finds nothing moved costs nothing.
+    const auto moved = [this] { ForgetPushes(); };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, moved);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, moved);
 }
 
 int ListBoxWidget::InsertSorted(std::string_view bytes) {
@@ -64,10 +69,15 @@ int ListBoxWidget::InsertSorted(std::string_view bytes) {
     }
     insertItem(row, text);
     m_rows.insert(m_rows.begin() + row, std::string(bytes));
+    ForgetPushes(); // rows have moved
     return row;
 }
 
 int ListBoxWidget::SelectedRow() const {
+    // The selected row is the current one but for a moment: asking about it allocates nothing.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current))
+        return current.row();
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }

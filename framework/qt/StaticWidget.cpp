@@ -63,6 +63,7 @@ void StaticWidget::SetText(std::string_view text) {
         return; // same text: spare the repaint
     m_text = text;
     ++m_changes;
+    ForgetPushes();
     update();
 }
 

@@ -57,9 +57,8 @@ void FinishControls(const std::vector<DialogItem>& items) {
     NameControls(items);
 }
 
-std::vector<DialogItem> BuildControls(const DialogTemplate& t, QWidget* dialog,
-                                      ControlOwner* owner) {
-    const DialogUnits units = ScreenDialogUnits();
+std::vector<DialogItem> BuildControls(const DialogTemplate& t, QWidget* dialog, ControlOwner* owner,
+                                      const DialogUnits& units) {
     std::vector<DialogItem> items;
     items.reserve(t.controls.size());
     for (const ControlTemplate& row : t.controls) {

@@ -18,8 +18,8 @@ void PlaceControl(const DialogItem& item, const DialogUnits& units);
 // Frames below what they enclose; names for assistive technology.
 void FinishControls(const std::vector<DialogItem>& items);
 
-// All three steps for a whole template, in creation order.
-std::vector<DialogItem> BuildControls(const DialogTemplate& t, QWidget* dialog,
-                                      ControlOwner* owner);
+// All three steps for a whole template, in creation order, placed in `units`.
+std::vector<DialogItem> BuildControls(const DialogTemplate& t, QWidget* dialog, ControlOwner* owner,
+                                      const DialogUnits& units);
 
 } // namespace yox::qt

@@ -59,10 +59,16 @@ void CWnd::Attach(HWND hWnd, int nID) {
         if (!m_native)
             m_native.reset(new NativeState);
         m_native->guard = new NativeState::Guard(hWnd, this);
+        if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(hWnd))
+            control->WatchPushCache(&m_pushCache);
     }
 }
 
 void CWnd::Detach() {
+    m_pushCache.Forget();
+    if (m_hWnd)
+        if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+            control->UnwatchPushCache(&m_pushCache);
     if (m_native && m_native->guard) {
         m_native->guard->Release();
         delete m_native->guard;

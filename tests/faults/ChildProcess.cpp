@@ -59,12 +59,28 @@ ChildProcess::ChildProcess(const Options& options) {
         ::close(in[1]);
         return;
     }
-    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int errFd = -1;
+    if (options.stderrMode == Options::Stderr::DeadPipe) {
+        int dead[2];
+        if (::pipe2(dead, O_CLOEXEC) == 0) {
+            ::close(dead[0]);
+            errFd = dead[1];
+        }
+    } else {
+        errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    const bool closeErr = options.stderrMode == Options::Stderr::Closed;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        for (int sig = 1; sig < NSIG; ++sig)
+            std::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if ((!cwd.empty() && ::chdir(cwd.c_str()) != 0) || errFd < 0 ||
             ::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out[1], STDOUT_FILENO) < 0 ||
-            ::dup2(errFd, STDERR_FILENO) < 0)
+            (closeErr ? ::close(STDERR_FILENO) != 0 && errno != EBADF
+                      : ::dup2(errFd, STDERR_FILENO) < 0))
             ::_exit(125);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

@@ -1,6 +1,7 @@
 // A child process with a pipe to its standard input and one from its standard output, for
 // tests that need a second process: every wait is bounded, and a child still running when
-// the object goes away is killed.
+// the object goes away is killed. The child starts as from a shell: every signal at its
+// default and none blocked, whatever this process has set for itself.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,9 @@ public:
         std::filesystem::path cwd;
         std::filesystem::path stderrPath;  // empty: /dev/null
         std::vector<std::string> extraEnv; // "NAME=value", added to this process's
+        // How standard error is handed over when not to a file: closed, or a pipe whose reader
+        // has gone.
+        enum class Stderr { File, Closed, DeadPipe } stderrMode = Stderr::File;
     };
 
     explicit ChildProcess(const Options& options);

@@ -9,6 +9,8 @@
 //   walk <n> <seed>   n random actions among those the window offers, one answer each
 //   view              answers "view <text>", the log pane's text with \\, \n, \r and
 //                     unprintable bytes escaped
+//   count             answers "count <allocations> <control lookups>", both so far; -1
+//                     allocations where they cannot be counted
 // Answer: "<action> <flags> <selected row>", action being "launch", the button id or "row";
 // flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
 // The driver ends at the end of its input or once the window has been closed.
@@ -21,7 +23,9 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -31,6 +35,43 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Every allocation of the process, the toolkit's included, is counted, so that a test can tell
+// what an action allocates; not under a sanitizer, which keeps the allocator to itself.
+#if defined(__SANITIZE_ADDRESS__)
+#define YOX_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YOX_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef YOX_COUNT_ALLOCATIONS
+#define YOX_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<long> g_allocations{YOX_COUNT_ALLOCATIONS ? 0 : -1};
+}
+
+#if YOX_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
+#endif
 
 namespace {
 
@@ -151,6 +192,7 @@ private:
 } // namespace
 
 int main() {
+    AfxInitProcess(); // as the program starts
     static CWinApp app("yox_driver");
     if (!yox::test::StartHeadlessApp())
         return 2;
@@ -179,6 +221,9 @@ int main() {
                 driver.Walk(steps, seed);
             } else if (command == "view") {
                 driver.AnswerView();
+            } else if (command == "count") {
+                Say("count " + std::to_string(g_allocations.load()) + " " +
+                    std::to_string(yox::ControlLookupCount()));
             } else {
                 Say("error unknown command: " + line);
                 result = 1;

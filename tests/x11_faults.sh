@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Faults of the display, on a real X server with a window manager and a screen smaller than
+# the window's normal size: the window fits the screen, a start with standard error closed
+# keeps the X connection clean, and a lost X connection ends the program cleanly.
+# Usage: x11_faults.sh YOX-BINARY   (run under xvfb-run with a 640x480 screen)
+set -uo pipefail
+yox=$1
+for tool in xdotool wmctrl xwininfo xprop openbox; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*"; exit 1; }
+cd "$work"
+export XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb # whatever the calling shell says
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+window_of() { timeout 20 xdotool search --sync --onlyvisible --pid "$1" --name '^YOX$' | head -n 1; }
+# Waits for the program to end by itself; its exit status, or 124 when it did not end.
+status_of() {
+  timeout 20 tail --pid="$1" -f /dev/null || return 124
+  wait "$1"
+}
+launch=$(printf 'Former State: \r\nEvent: Simulation launched\r\nNew State: Null\r\n\r\n')
+
+# 1. The whole window, frame included, fits a screen smaller than the window at its normal size.
+mkdir fits && cd fits
+"$yox" 2>err.txt &
+pid=$!
+pids+=("$pid")
+wid=$(window_of "$pid")
+[ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
+sleep 1
+read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
+  /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
+read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+if ((x - left < 0 || y - top < 0 || x + w + right > sw || y + h + bottom > sh)); then
+  fail "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, leaves the ${sw}x$sh screen"
+fi
+wmctrl -c YOX
+status_of "$pid" || fail "exit status $? after the close box"
+cd ..
+
+# 2. Started with standard error closed: descriptor 2 is /dev/null, so the diagnostics of a log
+# that cannot be opened go nowhere instead of into the X connection.
+mkdir closed && cd closed
+mkdir YOXLog.txt
+"$yox" 2>&- &
+pid=$!
+pids+=("$pid")
+wid=$(window_of "$pid")
+[ -n "$wid" ] || fail "no window with standard error closed"
+fd2=$(readlink "/proc/$pid/fd/2")
+[ "$fd2" = /dev/null ] || fail "descriptor 2 is $fd2"
+xdotool windowactivate --sync "$wid"
+xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
+sleep 0.3
+xdotool key --clearmodifiers alt+q
+sleep 0.3
+wmctrl -c YOX
+status_of "$pid" || fail "exit status $? with standard error closed"
+cd ..
+
+# 3. The X connection lost (the window killed, as xkill or a force quit does): one line on
+# standard error, a non-zero status, no crash and no core, and the log as it was.
+mkdir lost && cd lost
+ulimit -c unlimited
+"$yox" 2>err.txt &
+pid=$!
+pids+=("$pid")
+wid=$(window_of "$pid")
+[ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
+xdotool windowkill "$wid"
+status_of "$pid"
+status=$?
+((status != 0 && status != 124 && status < 128)) || fail "exit status $status; said: $(cat err.txt)"
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "said: $(cat err.txt)"
+! ls core* >/dev/null 2>&1 || fail "a core file was left"
+[ "$(cat YOXLog.txt)" = "$launch" ] || fail "unexpected log: $(od -c YOXLog.txt | head)"
+echo "display faults ok: $(cat err.txt)"
