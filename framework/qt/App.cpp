@@ -148,9 +148,10 @@ void CWinApp::OnHelp() {
 
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
-    QMessageBox box(
-        QMessageBox::NoIcon, yox::qt::ToDisplay(app && app->m_pszAppName ? app->m_pszAppName : ""),
-        yox::qt::ToDisplay(lpszText ? lpszText : ""), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon,
+                    yox::qt::ToDisplay(app && app->m_pszAppName ? app->m_pszAppName : ""),
+                    yox::qt::ToDisplay(lpszText ? lpszText : ""), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setObjectName(QStringLiteral("afxMessageBox"));
     box.exec();
     return IDOK;
