@@ -1,12 +1,19 @@
 // The simulation as a user drives it: launch, events, forced states, restart and exit, with
 // the log file's exact bytes.
+#include "App.h"
 #include "SimFixture.h"
+#include "TextFile.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <string_view>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 using Sim = SimFixture;
@@ -133,6 +140,46 @@ TEST_F(Sim, ForcingAStateRecordsItAndClearsTheEvent) {
     ClickRow("Deleting");
     EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Deleting") +
                              Record("Deleting", "State forced", "Deleting"));
+}
+
+// An entry makes its state current and shows it only once the move's record is written: a
+// crash in between must never leave on screen a state the log never got. What the window shows
+// at the moment of each write is seen through the streams' diagnostics, said from inside the
+// write: a write beyond a file-size limit fails and says so, the next one that works says so.
+TEST_F(Sim, TheWindowShowsANewStateOnlyAfterItsRecordIsWritten) {
+    AfxInitProcess(); // as the program starts: a write beyond the limit fails, nothing more
+    Launch();
+    std::vector<std::string> shownAtWrite;
+    SetTextFileDiagnosticSink([&](std::string_view) { shownAtWrite.push_back(SelectedRow()); });
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct Step {
+        std::function<void()> act;
+        const char* shownBefore;
+        const char* shownAfter;
+    };
+    // A forced state is left out: the user's click has moved the selection before any record.
+    const Step steps[] = {
+        {[this] { Click(IDC_ADD_LOCAL); }, "Null", "Adding Local"},
+        {[this] { Click(IDC_SUCCEEDED); }, "Adding Local", "Nominal"},
+        {[this] { Click(IDC_ERRED_DELETED); }, "Nominal", "Deleting"},
+        {[this] { Click(IDC_SUCCEEDED); }, "Deleting", "Deleted"},
+    };
+    bool limited = true; // every other write fails, and the one after it works again
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shownAfter);
+        rlimit limit = saved;
+        if (limited)
+            limit.rlim_cur = static_cast<rlim_t>(LogFile().size());
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        shownAtWrite.clear();
+        step.act();
+        EXPECT_EQ(shownAtWrite, std::vector<std::string>{step.shownBefore});
+        EXPECT_EQ(SelectedRow(), step.shownAfter);
+        limited = !limited;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    SetTextFileDiagnosticSink(nullptr);
 }
 
 TEST_F(Sim, SelectionChangeWithNothingSelectedDoesNothing) {
