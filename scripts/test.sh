@@ -3,4 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$BUILD"
-exec ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"$(nproc)"
+
+# ---- the Windows build, cross-compiled and tested under Wine ----
+"$ROOT/scripts/test-windows.sh"

@@ -84,6 +84,15 @@ HANDLE OpenRegular(const char* name, DWORD access, DWORD disposition, const char
             ReportError(name, operation, error);
         return INVALID_HANDLE_VALUE;
     }
+    // Refused by the system itself, except where the compatibility layer runs as the
+    // superuser: say it the same everywhere.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if ((access & (FILE_APPEND_DATA | GENERIC_WRITE)) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY)) {
+        ::CloseHandle(h);
+        ReportError(name, operation, ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
     if (::GetFileType(h) != FILE_TYPE_DISK) {
         ::CloseHandle(h);
         Report(name, operation, "Not a regular file");
@@ -132,7 +141,9 @@ void CTextOutStream::open(const char* name, TextOpenMode mode) {
     const char* operation = truncate ? "open truncating" : "open for appending";
     // Append access alone: the system puts every write at the current end of the file, so a
     // record of another instance is never overwritten and no record is torn.
-    const HANDLE h = OpenRegular(name, FILE_APPEND_DATA | SYNCHRONIZE, OPEN_ALWAYS, operation);
+    // Read access only for the lock of WriteOut.
+    const HANDLE h =
+        OpenRegular(name, FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE, OPEN_ALWAYS, operation);
     if (h == INVALID_HANDLE_VALUE) {
         m_fail = true;
         return;
@@ -209,18 +220,34 @@ bool CTextOutStream::WriteOut() {
     if (m_buffer.empty())
         return true;
     const HANDLE h = H(m_fd);
+    // Append access makes the system put each write at the end in one piece; not every
+    // implementation of the platform does so across processes, so instances of this program
+    // also take turns on a lock far beyond any log's end.
+    OVERLAPPED lock{};
+    lock.Offset = 0xFFFFFFF0u;
+    lock.OffsetHigh = 0x7FFFFFFFu;
+    const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock) != 0;
+    LARGE_INTEGER size{};
+    OVERLAPPED at{};
+    if (::GetFileSizeEx(h, &size)) {
+        at.Offset = static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(size.QuadPart >> 32);
+    }
     DWORD written = 0;
     const BOOL ok =
-        ::WriteFile(h, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, nullptr);
-    if (!ok || written != m_buffer.size()) {
-        const DWORD error = ok ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+        ::WriteFile(h, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, &at);
+    const DWORD error = ok ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+    const bool whole = ok && written == m_buffer.size();
+    if (!whole)
         TakeBack(written);
+    if (locked)
+        ::UnlockFileEx(h, 0, 1, 0, &lock);
+    m_buffer.clear();
+    if (!whole) {
         ReportError(m_name, "write", error);
-        m_buffer.clear();
         m_fail = true;
         return false;
     }
-    m_buffer.clear();
     if (!::FlushFileBuffers(h)) {
         ReportError(m_name, "flush", ::GetLastError());
         m_fail = true;
