@@ -7,7 +7,7 @@ BUILD="${YOX_WINDOWS_BUILD:-$ROOT/build-windows}"
 
 # What the Windows build and its tests under Wine need, by Debian package name.
 PACKAGES=(cmake make g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-          wine64 xvfb xauth openbox xdotool imagemagick zip)
+          wine64 xvfb xauth openbox wmctrl xdotool imagemagick zip)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 #include "Win32Internal.h"
 
 #include <cstring>
+#include <cwctype>
 #include <utility>
 
 namespace {
@@ -146,6 +147,45 @@ void MoveWithinGroup(HWND dialog, HWND from, bool forward) {
     }
 }
 
+wchar_t MnemonicOf(HWND control) {
+    wchar_t text[128] = {};
+    ::GetWindowTextW(control, text, 128);
+    for (const wchar_t* p = text; *p; ++p) {
+        if (*p != L'&')
+            continue;
+        if (p[1] == L'&') {
+            ++p;
+            continue;
+        }
+        return static_cast<wchar_t>(std::towupper(p[1]));
+    }
+    return 0;
+}
+
+// A mnemonic while the dialog holds the focus: the push button after `from` that carries it is
+// pressed where it stands, and the focus stays held, as when a control has it.
+void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
+    std::vector<HWND> controls;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        controls.push_back(c);
+    const size_t n = controls.size();
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (controls[i] == from)
+            at = i;
+    const wchar_t upper = static_cast<wchar_t>(std::towupper(letter));
+    for (size_t k = 1; k <= n; ++k) {
+        const HWND c = controls[(at + k) % n];
+        if (!IsPushButton(c) || MnemonicOf(c) != upper)
+            continue;
+        if (::IsWindowEnabled(c) && ::IsWindowVisible(c))
+            ::SendMessageW(dialog, WM_COMMAND,
+                           MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(c)), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(c));
+        return;
+    }
+}
+
 bool ControlKeyDown() {
     return (::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000);
 }
@@ -153,7 +193,8 @@ bool ControlKeyDown() {
 // The dialog manager offers every message of a dialog to this filter before it acts on it.
 LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (code != MSGF_DIALOGBOX || !msg || msg->message != WM_KEYDOWN)
+    if (code != MSGF_DIALOGBOX || !msg ||
+        (msg->message != WM_KEYDOWN && msg->message != WM_CHAR && msg->message != WM_SYSCHAR))
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     const HWND focus = ::GetFocus();
     HWND dialog = focus;
@@ -162,6 +203,20 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     if (!AfxDialogFromHandle(dialog))
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
 
+    if (msg->message != WM_KEYDOWN) {
+        auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));
+        if (!held || focus != dialog)
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        const bool alt = msg->message == WM_SYSCHAR;
+        // A list takes bare letters itself, even while the dialog holds the focus for it.
+        if (!alt && (::SendMessageW(held, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+            return TRUE;
+        const auto letter = static_cast<wchar_t>(msg->wParam);
+        if (std::iswalpha(letter))
+            PressMnemonic(dialog, held, letter);
+        return alt || std::iswalpha(letter) ? TRUE
+                                            : ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
     if (msg->wParam == VK_F1 && !ControlKeyDown() && !(::GetKeyState(VK_SHIFT) & 0x8000)) {
         // The help command goes to the main window, which offers it to the application.
         CWinApp* app = AfxGetApp();

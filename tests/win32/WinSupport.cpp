@@ -130,7 +130,15 @@ void WinSim::SelectRow(const std::string& text) {
     Pump(Dialog());
 }
 
+void WinSim::KeyAlt(WORD vk) {
+    Key(vk, false, VK_MENU);
+}
+
 void WinSim::Key(WORD vk, bool shift) {
+    Key(vk, false, shift ? VK_SHIFT : 0);
+}
+
+void WinSim::Key(WORD vk, bool, WORD modifier) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD key, bool up) {
         INPUT in{};
@@ -139,12 +147,12 @@ void WinSim::Key(WORD vk, bool shift) {
         in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(in);
     };
-    if (shift)
-        add(VK_SHIFT, false);
+    if (modifier)
+        add(modifier, false);
     add(vk, false);
     add(vk, true);
-    if (shift)
-        add(VK_SHIFT, true);
+    if (modifier)
+        add(modifier, true);
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     for (int i = 0; i < 5; ++i) {
         ::Sleep(10);

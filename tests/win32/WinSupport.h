@@ -50,7 +50,9 @@ protected:
     void Click(int id);                      // the button's own click
     void SelectRow(const std::string& text); // as a click on the row reports it
     void Key(WORD vk, bool shift = false);   // a key press through the dialog manager
-    int FocusId() const;                     // the focused control, 0 for the dialog, -2 none
+    void KeyAlt(WORD vk);                    // the same with Alt held
+    void Key(WORD vk, bool, WORD modifier);
+    int FocusId() const; // the focused control, 0 for the dialog, -2 none
 
     TempWorkDir m_dir;
     std::unique_ptr<CFlowSimDlg> m_dlg;

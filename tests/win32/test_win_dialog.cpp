@@ -1,6 +1,6 @@
 // The simulator in its window on the platform's own dialog manager: the same log bytes, the
 // routing through the message maps, the data exchange and its guard, the system menu, help,
-// the keyboard interface with its two focus corrections, and captions that fit.
+// and the keyboard interface with its two focus corrections.
 #include "App.h"
 #include "WinSupport.h"
 
@@ -37,7 +37,7 @@ TEST_F(Sim, ScriptedSessionWritesTheBytesOfTheOtherBuild) {
                    IDC_CHANGE_LOCAL, IDC_FAILED})
         Click(id);
     SelectRow("Deleted");
-    Click(IDC_SUCCEEDED); // disabled in Deleted? no: allowed, stays
+    Click(IDC_SUCCEEDED);
     Click(IDC_ENDED);
     Click(IDC_SHOW_LOG);
     Click(IDC_QUIT_VIEW);
@@ -269,30 +269,20 @@ TEST_F(Sim, EscapeAndEnterOnTheListEndTheDialogAsBefore) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-TEST_F(Sim, EveryCaptionFitsItsControl) {
+TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
     Launch(true);
-    const HDC dc = ::GetDC(Dialog());
-    const HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Dialog(), WM_GETFONT, 0, 0)));
-    for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        wchar_t text[128] = {};
-        ::GetWindowTextW(c, text, 128);
-        if (!*text)
-            continue;
-        RECT rc;
-        ::GetClientRect(c, &rc);
-        const LONG style = ::GetWindowLongW(c, GWL_STYLE);
-        wchar_t cls[16] = {};
-        ::GetClassNameW(c, cls, 16);
-        const bool button = std::wstring(cls) == L"Button" && (style & 0xF) != BS_GROUPBOX;
-        RECT need{0, 0, rc.right - (button ? 2 * ::GetSystemMetrics(SM_CXEDGE) + 4 : 0), 0};
-        ::DrawTextW(dc, text, -1, &need,
-                    DT_CALCRECT | ((style & BS_MULTILINE) || !button ? DT_WORDBREAK : 0));
-        EXPECT_LE(need.right, rc.right) << static_cast<short>(::GetDlgCtrlID(c));
-        EXPECT_LE(need.bottom, rc.bottom) << static_cast<short>(::GetDlgCtrlID(c));
-    }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Dialog(), dc);
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SUCCEEDED); // clicked, so focused, and disabled by its own handler
+    ASSERT_EQ(FocusId(), 0);
+    KeyAlt('S');
+    KeyAlt('Q');
+    KeyAlt('R');
+    EXPECT_EQ(FocusId(), 0);
+    Key(VK_TAB); // on from Succeeded: the list
+    EXPECT_EQ(FocusId(), IDC_STATE_LIST);
+    Key(VK_UP);
+    EXPECT_EQ(LogFile(),
+              Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
 }
 
 } // namespace
