@@ -21,6 +21,7 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DYOX_WERROR=ON
+  -DCMAKE_BUILD_TYPE=Release -DYOX_WERROR=ON \
+  -DYOX_LINUX_YOX="${YOX_BUILD_DIR:-$ROOT/build}/yox" # the session test compares with it
 cmake --build "$BUILD" -j"$(($(nproc) < 4 ? $(nproc) : 4))"
 echo "built $BUILD/yox.exe"

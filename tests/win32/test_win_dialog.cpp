@@ -285,4 +285,64 @@ TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
               Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
 }
 
+// The pictures and the version block are real resources of the executable, where the taskbar,
+// the task switcher and the file's properties look for them.
+TEST(Resources, IconGroupAndVersionBlockAreInTheExecutable) {
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    ASSERT_NE(::FindResourceW(self, MAKEINTRESOURCEW(IDI_MAIN), MAKEINTRESOURCEW(14)), nullptr);
+    for (int size : {32, 16}) {
+        const HANDLE icon =
+            ::LoadImageW(self, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, size, size, 0);
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(icon), &info));
+        BITMAP bits{};
+        ::GetObjectW(info.hbmMask, sizeof bits, &bits);
+        EXPECT_EQ(bits.bmWidth, size);
+        ::DeleteObject(info.hbmMask);
+        ::DeleteObject(info.hbmColor);
+        ::DestroyIcon(static_cast<HICON>(icon));
+    }
+
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    DWORD ignored = 0;
+    std::vector<char> block(::GetFileVersionInfoSizeW(path, &ignored));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(path, 0, static_cast<DWORD>(block.size()), block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+    EXPECT_EQ(fixed->dwFileFlags, 0x1u);
+    EXPECT_EQ(fixed->dwFileOS, 0x4u);
+    EXPECT_EQ(fixed->dwFileType, 0x1u);
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"CompanyName", L""},
+        {L"FileDescription", L"YOX MFC Application"},
+        {L"FileVersion", L"1, 0, 0, 1"},
+        {L"InternalName", L"YOX"},
+        {L"LegalTrademarks", L""},
+        {L"OriginalFilename", L"YOX.EXE"},
+        {L"ProductName", L"YOX Application"},
+        {L"ProductVersion", L"1, 0, 0, 1"},
+    };
+    for (const auto& [key, value] : strings) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+        wchar_t* text = nullptr;
+        length = 0;
+        ASSERT_TRUE(
+            ::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
+            << key;
+        EXPECT_EQ(std::wstring(text, wcsnlen(text, length)), value) << key;
+    }
+    DWORD* translation = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                                 reinterpret_cast<void**>(&translation), &length));
+    EXPECT_EQ(*translation, 0x04B00409u);
+}
+
 } // namespace
