@@ -52,6 +52,8 @@ add_executable(yox WIN32 src/YOX.cpp framework/AppMain.cpp)
 target_link_libraries(yox PRIVATE yox_dialog yox_rc)
 set_target_properties(yox PROPERTIES OUTPUT_NAME yox RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+add_subdirectory(bench/win32)
+
 if(YOX_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/win32)
