@@ -131,14 +131,14 @@ void WinSim::SelectRow(const std::string& text) {
 }
 
 void WinSim::KeyAlt(WORD vk) {
-    Key(vk, false, VK_MENU);
+    KeyWith(vk, VK_MENU);
 }
 
 void WinSim::Key(WORD vk, bool shift) {
-    Key(vk, false, shift ? VK_SHIFT : 0);
+    KeyWith(vk, shift ? VK_SHIFT : 0);
 }
 
-void WinSim::Key(WORD vk, bool, WORD modifier) {
+void WinSim::KeyWith(WORD vk, WORD modifier) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD key, bool up) {
         INPUT in{};

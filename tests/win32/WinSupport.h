@@ -51,7 +51,7 @@ protected:
     void SelectRow(const std::string& text); // as a click on the row reports it
     void Key(WORD vk, bool shift = false);   // a key press through the dialog manager
     void KeyAlt(WORD vk);                    // the same with Alt held
-    void Key(WORD vk, bool, WORD modifier);
+    void KeyWith(WORD vk, WORD modifier);
     int FocusId() const; // the focused control, 0 for the dialog, -2 none
 
     TempWorkDir m_dir;
