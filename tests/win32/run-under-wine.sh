@@ -15,6 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$(dirname "$exe")"
+if [ -n "${YOX_WINE_DPI:-}" ]; then
+  # The screen's resolution as the user's setting gives it (96 by default).
+  "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$YOX_WINE_DPI" /f \
+    >/dev/null 2>&1
+  "$WINESERVER" -w
+fi
 if [ -n "${YOX_WINE_DISPLAY:-}" ]; then
   DISPLAY="$YOX_WINE_DISPLAY" "$WINE" "$exe" "$@"
 else

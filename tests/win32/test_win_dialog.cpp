@@ -285,6 +285,40 @@ TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
               Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
 }
 
+// Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
+// one line across the width, and a multiline button's wrapped lines inside its height. The
+// margin is the push button's frame.
+TEST_F(Sim, EveryCaptionFitsItsControl) {
+    Launch(true);
+    const HDC dc = ::GetDC(Dialog());
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Dialog(), WM_GETFONT, 0, 0)));
+    int measured = 0;
+    for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t text[128] = {};
+        ::GetWindowTextW(c, text, 128);
+        if (!*text)
+            continue;
+        RECT rc;
+        ::GetClientRect(c, &rc);
+        const LONG style = ::GetWindowLongW(c, GWL_STYLE);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(c, cls, 16);
+        const bool button = std::wstring(cls) == L"Button" && (style & 0xF) != BS_GROUPBOX;
+        const bool multiline = button && (style & BS_MULTILINE);
+        const int margin = button ? 2 * ::GetSystemMetrics(SM_CXEDGE) : 0;
+        RECT need{0, 0, rc.right - margin, 0};
+        ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
+        const int id = static_cast<short>(::GetDlgCtrlID(c));
+        EXPECT_LE(need.right, rc.right - margin) << id;
+        EXPECT_LE(need.bottom, rc.bottom - (button ? margin : 0)) << id;
+        ++measured;
+    }
+    EXPECT_EQ(measured, 20); // every control of the template with a caption
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Dialog(), dc);
+}
+
 // The pictures and the version block are real resources of the executable, where the taskbar,
 // the task switcher and the file's properties look for them.
 TEST(Resources, IconGroupAndVersionBlockAreInTheExecutable) {
