@@ -5,6 +5,21 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+// The platform's own definitions, with the same values; the icon handle is the platform's.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+inline constexpr UINT ID_HELP = 0xE146;
+#ifndef IDC_STATIC
+inline constexpr int IDC_STATIC = -1;
+#endif
+#else
 using BOOL = int;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
@@ -104,6 +119,8 @@ inline constexpr DWORD SS_SUNKEN = 0x1000;
 inline constexpr DWORD LBS_NOTIFY = 0x1;
 inline constexpr DWORD LBS_SORT = 0x2;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x100;
+
+#endif
 
 struct CPoint {
     int x = 0;

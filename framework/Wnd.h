@@ -11,10 +11,14 @@
 #include <variant>
 #include <vector>
 
+#if defined(_WIN32)
+struct tagPAINTSTRUCT;
+#else
 class QObject;
 class QWidget;
 class QMenu;
 class QPainter;
+#endif
 class CCmdTarget;
 class CWnd;
 class CDialog;
@@ -82,13 +86,25 @@ public:
 
 class CDC {
 public:
-    explicit CDC(QPainter* painter = nullptr) : m_painter(painter) {}
     BOOL DrawIcon(int x, int y, HICON hIcon);
     void FillSolidRect(const CRect& rect, DWORD rgb);
-    QPainter* painter() const { return m_painter; }
+#if defined(_WIN32)
+    explicit CDC(HDC hDC = nullptr) : m_hDC(hDC) {}
+    HDC GetSafeHdc() const {
+        return m_hDC;
+    }
+
+protected:
+    HDC m_hDC;
+#else
+    explicit CDC(QPainter* painter = nullptr) : m_painter(painter) {}
+    QPainter* painter() const {
+        return m_painter;
+    }
 
 protected:
     QPainter* m_painter;
+#endif
 };
 
 // Begins painting in the constructor and ends it in the destructor; valid inside WM_PAINT.
@@ -100,21 +116,40 @@ public:
     CPaintDC& operator=(const CPaintDC&) = delete;
 
 private:
+#if defined(_WIN32)
+    HWND m_hWnd = nullptr;
+    std::unique_ptr<tagPAINTSTRUCT> m_ps;
+#else
     std::unique_ptr<QPainter> m_owned;
+#endif
 };
 
+#if !defined(_WIN32) // the platform's own on Windows
 int GetSystemMetrics(int index);
+#endif
 
 // ---- menus -------------------------------------------------------------------------------
 
 class CMenu {
 public:
-    explicit CMenu(QMenu* menu = nullptr) : m_menu(menu) {}
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const char* lpszNewItem = nullptr);
-    QMenu* menu() const { return m_menu; }
+#if defined(_WIN32)
+    explicit CMenu(HMENU hMenu = nullptr) : m_hMenu(hMenu) {}
+    HMENU GetSafeHmenu() const {
+        return m_hMenu;
+    }
+
+private:
+    HMENU m_hMenu;
+#else
+    explicit CMenu(QMenu* menu = nullptr) : m_menu(menu) {}
+    QMenu* menu() const {
+        return m_menu;
+    }
 
 private:
     QMenu* m_menu;
+#endif
 };
 
 // ---- windows ------------------------------------------------------------------------------
@@ -150,9 +185,19 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
+#if defined(_WIN32)
+    // The platform's window behind the object; for the layer and the tests, never the program.
+    HWND GetSafeHwnd() const {
+        return m_hWnd;
+    }
+    void Attach(HWND hWnd, int nID);
+#else
     // The Qt widget behind the window; for the layer and the tests, never the program.
-    QWidget* GetWidget() const { return m_widget; }
+    QWidget* GetWidget() const {
+        return m_widget;
+    }
     void Attach(QWidget* widget, int nID);
+#endif
     void Detach();
 
     // Runs a message through the window's map, then the default processing.
@@ -166,10 +211,15 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
 
+#if defined(_WIN32)
+    friend struct DialogProcs;
+    HWND m_hWnd = nullptr;
+#else
     friend class DialogWidget;
     friend class WidgetGuard;
     QWidget* m_widget = nullptr;
     QObject* m_guard = nullptr;
+#endif
     int m_nID = 0;
     std::vector<std::unique_ptr<CWnd>> m_children; // wrappers of the template's controls
     std::unique_ptr<CMenu> m_sysMenu;
@@ -221,7 +271,13 @@ private:
     CWnd* m_pParentWnd;
     bool m_ended = false;
     int m_result = 0;
+#if defined(_WIN32)
+    friend struct DialogProcs;
+    bool m_modal = false;
+    std::vector<unsigned char> m_template; // the in-memory dialog template while it exists
+#else
     class QEventLoop* m_loop = nullptr;
+#endif
 };
 
 // ---- data exchange ------------------------------------------------------------------------

@@ -1,0 +1,24 @@
+// What the files of the Windows backend share among themselves; the program never sees it.
+#pragma once
+
+#include "Wnd.h"
+
+#include <string>
+#include <string_view>
+
+// The layer's strings are bytes of the Western code page, as on the original platform; the
+// platform's wide calls take UTF-16.
+std::wstring AfxToWide(std::string_view text);
+std::string AfxFromWide(std::wstring_view text);
+
+// The 16 x 16 picture of the icon group whose standard-size handle this is, or the handle itself.
+HICON AfxSmallIconOf(HICON hIcon);
+
+// The window's own class-independent text, as the layer's bytes.
+std::string AfxWindowText(HWND hWnd);
+
+// Sets the key filter for the dialogs of this thread (help key, focus corrections), once.
+void AfxInstallDialogKeyFilter();
+
+// The dialog that this window is, or null.
+CDialog* AfxDialogFromHandle(HWND hWnd);
