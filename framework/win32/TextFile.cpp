@@ -12,6 +12,8 @@ namespace {
 
 constexpr char kEndOfText = '\x1a';
 
+bool g_durable = true;
+
 std::function<void(std::string_view)>& Sink() {
     static std::function<void(std::string_view)> sink;
     return sink;
@@ -44,14 +46,18 @@ std::string Reason(DWORD error) {
 }
 
 // A GUI program has no standard error: diagnostics go to the debugger's output, one line each.
-void Report(const std::string& name, const char* operation, const std::string& reason) {
-    std::string line = ProgramName() + ": " + name + ": cannot " + operation + ": " + reason;
+void Say(const std::string& name, const std::string& what) {
+    std::string line = ProgramName() + ": " + name + ": " + what;
     if (const auto& sink = Sink()) {
         sink(line);
         return;
     }
     line += '\n';
     ::OutputDebugStringA(line.c_str());
+}
+
+void Report(const std::string& name, const char* operation, const std::string& reason) {
+    Say(name, std::string("cannot ") + operation + ": " + reason);
 }
 
 void ReportError(const std::string& name, const char* operation, DWORD error) {
@@ -123,6 +129,10 @@ void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink) 
     Sink() = std::move(sink);
 }
 
+void SetTextFileDurable(bool durable) {
+    g_durable = durable;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 CTextOutStream::CTextOutStream() = default;
@@ -168,7 +178,7 @@ void CTextOutStream::close() {
         m_fail = true;
         return;
     }
-    bool ok = WriteOut();
+    bool ok = m_buffer.empty() || WriteOut(true);
     if (!::CloseHandle(H(m_fd))) {
         ReportError(m_name, "close", ::GetLastError());
         ok = false;
@@ -184,7 +194,7 @@ CTextOutStream& CTextOutStream::operator<<(std::string_view text) {
         m_fail = true;
         return *this;
     }
-    while (!text.empty() && !m_fail) {
+    while (!text.empty()) {
         if (text.front() == '\n') {
             m_buffer += "\r\n";
             text.remove_prefix(1);
@@ -196,7 +206,7 @@ CTextOutStream& CTextOutStream::operator<<(std::string_view text) {
             text.remove_prefix(n);
         }
         if (m_buffer.size() >= kTextFileBufferSize)
-            WriteOut();
+            WriteOut(false);
     }
     return *this;
 }
@@ -211,12 +221,14 @@ CTextOutStream& CTextOutStream::operator<<(const char* text) {
 
 void CTextOutStream::flush() {
     if (is_open())
-        WriteOut();
+        WriteOut(true);
 }
 
-// One write for the whole buffer, then to the device. A failed or short write discards the
-// buffer and sets the failure flag; what of it reached the file is taken back.
-bool CTextOutStream::WriteOut() {
+// One write for the whole buffer and, with `sync`, to the device. A failed or short write
+// discards the buffer and sets the failure flag; what of it reached the file is taken back. The
+// next write is tried all the same: the first failure is said, and so is the first success
+// after it.
+bool CTextOutStream::WriteOut(bool sync) {
     if (m_buffer.empty())
         return true;
     const HANDLE h = H(m_fd);
@@ -234,26 +246,37 @@ bool CTextOutStream::WriteOut() {
         at.OffsetHigh = static_cast<DWORD>(size.QuadPart >> 32);
     }
     DWORD written = 0;
-    const BOOL ok =
+    const BOOL wrote =
         ::WriteFile(h, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, &at);
-    const DWORD error = ok ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-    const bool whole = ok && written == m_buffer.size();
-    if (!whole)
+    DWORD error = wrote ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
+    const char* operation = "write";
+    bool ok = wrote && written == m_buffer.size();
+    // A record that cannot be made durable counts as not written.
+    if (ok && sync && !Sync()) {
+        error = ::GetLastError();
+        operation = "flush";
+        ok = false;
+    }
+    if (!ok)
         TakeBack(written);
     if (locked)
         ::UnlockFileEx(h, 0, 1, 0, &lock);
     m_buffer.clear();
-    if (!whole) {
-        ReportError(m_name, "write", error);
-        m_fail = true;
-        return false;
+    if (!ok) {
+        if (!m_failing)
+            ReportError(m_name, operation, error);
+    } else if (m_failing) {
+        Say(m_name, "written again");
     }
-    if (!::FlushFileBuffers(h)) {
-        ReportError(m_name, "flush", ::GetLastError());
-        m_fail = true;
-        return false;
-    }
-    return true;
+    m_failing = !ok;
+    m_fail = !ok;
+    return ok;
+}
+
+// Puts what was written on the device: a record the window has shown survives a power cut. The
+// file's name needs nothing more here.
+bool CTextOutStream::Sync() {
+    return !g_durable || ::FlushFileBuffers(H(m_fd)) != 0;
 }
 
 // Cuts the last `written` bytes, which this stream has just appended. The write was one call,

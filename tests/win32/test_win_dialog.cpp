@@ -178,7 +178,7 @@ TEST_F(Sim, SystemMenuEndsWithTheAboutEntryWhoseCommandOpensTheBox) {
         WindowCloser::Arm(L"About YOX");
         ::SendMessageW(Dialog(), WM_SYSCOMMAND, command, 0);
         // After the icon control: the three texts.
-        EXPECT_NE(WindowCloser::seen.find("|YOX Version 1.0|Free to use, study and share|OK|"),
+        EXPECT_NE(WindowCloser::seen.find("|YOX Version 1.0|\xA9 2026 The YOX developers, MIT|OK|"),
                   std::string::npos)
             << WindowCloser::seen;
         EXPECT_EQ(WindowCloser::owner, Dialog());
