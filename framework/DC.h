@@ -26,11 +26,12 @@ public:
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
-private:
     // What the backend keeps for a paint cycle; the backend defines both.
     struct NativeState;
     struct NativeStateDelete {
         void operator()(NativeState* state) const;
     };
+
+private:
     std::unique_ptr<NativeState, NativeStateDelete> m_native;
 };

@@ -26,6 +26,13 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
 
+    // What the backend keeps for a dialog (its modal loop, its template in the platform's
+    // form); the backend defines both, and only its own code can use them.
+    struct NativeDialogState;
+    struct NativeDialogStateDelete {
+        void operator()(NativeDialogState* state) const;
+    };
+
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -39,10 +46,5 @@ private:
     bool m_ended = false;
     int m_result = 0;
 
-    // What the backend keeps for a dialog (its modal loop); the backend defines both.
-    struct NativeDialogState;
-    struct NativeDialogStateDelete {
-        void operator()(NativeDialogState* state) const;
-    };
     std::unique_ptr<NativeDialogState, NativeDialogStateDelete> m_nativeDialog;
 };

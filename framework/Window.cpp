@@ -44,17 +44,8 @@ const BoundControl* CWnd::GetBoundControl(int nID) {
     return item ? &m_bound.back() : nullptr;
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    return reinterpret_cast<HICON>(
-        SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
-}
-
 HICON CWnd::GetIcon(BOOL bBigIcon) const {
     return m_icons[bBigIcon ? 1 : 0];
-}
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return WindowProc(message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

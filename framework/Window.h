@@ -61,6 +61,13 @@ public:
     // Runs a message through the window's map, then the default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // What a backend keeps for a window besides its handle; the backend defines both, and only
+    // its own code can use them.
+    struct NativeState;
+    struct NativeStateDelete {
+        void operator()(NativeState* state) const;
+    };
+
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -68,12 +75,6 @@ protected:
 
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnPaint();
-
-    // What a backend keeps for a window besides its handle; the backend defines both.
-    struct NativeState;
-    struct NativeStateDelete {
-        void operator()(NativeState* state) const;
-    };
 
     HWND m_hWnd = nullptr;
     int m_nID = 0;

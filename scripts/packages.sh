@@ -31,5 +31,11 @@ YOX_PACKAGES_BENCH=(libbenchmark-dev hyperfine libx11-dev time)
 # CI's further runs (.ci/run, scripts/ci-extra.sh): formatting, sanitizers, fuzzing, memcheck.
 YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)
 
+# The Windows build and its suites under Wine (./scripts/build-windows.sh, test-windows.sh).
+YOX_PACKAGES_WINDOWS=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+  wine64 xvfb xauth openbox wmctrl xdotool imagemagick zip
+)
+
 # The Debian package (./scripts/package.sh).
 YOX_PACKAGES_DEB=(build-essential debhelper dpkg-dev fakeroot lintian)

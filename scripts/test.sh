@@ -4,4 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test
 yox_build "$BUILD" -DYOX_BUILD_TESTS=ON
 cd "$BUILD"
-exec ctest --output-on-failure -j"${YOX_JOBS:-$(nproc)}"
+ctest --output-on-failure -j"${YOX_JOBS:-$(nproc)}"
+
+# ---- the Windows build, cross-compiled and tested under Wine ----
+"$ROOT/scripts/test-windows.sh"

@@ -43,7 +43,7 @@ bool CDialog::CreateFromTemplate() {
     widget->SetCentring(ownerWidget);
     widget->Centre();
 
-    if (OnInitDialog())
+    if (SendMessage(WM_INITDIALOG))
         widget->Keyboard().FocusFirst();
     return true;
 }

@@ -77,6 +77,16 @@ void CWnd::Detach() {
     m_hWnd = nullptr;
 }
 
+// The window's own messages go straight through its map: no window system carries them here.
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
+}
+
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_hWnd)
         return FALSE;

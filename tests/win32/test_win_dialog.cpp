@@ -1,0 +1,382 @@
+// The simulator in its window on the platform's own dialog manager: the same log bytes, the
+// routing through the message maps, the data exchange and its guard, the system menu, help,
+// and the keyboard interface with its two focus corrections.
+#include "App.h"
+#include "WinSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+using Sim = WinSim;
+
+const std::string kLaunch = Record("", "Simulation launched", "Null");
+
+TEST_F(Sim, LaunchFillsTheSortedListAndWritesTheLaunchRecord) {
+    Launch();
+    const HWND list = Item(IDC_STATE_LIST);
+    std::vector<std::string> rows;
+    for (int i = 0; i < ::SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = {};
+        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"Add Failed", "Adding Local", "Adding Remote",
+                                              "Changing Local", "Changing Remote", "Deleted",
+                                              "Deleting", "Nominal", "Null"}));
+    EXPECT_EQ(SelectedRow(), "Null");
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_NEXT_TRANS)));
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_QUIT_VIEW)));
+    EXPECT_EQ(LogFile(), kLaunch); // written through at once, not at close
+}
+
+TEST_F(Sim, ScriptedSessionWritesTheBytesOfTheOtherBuild) {
+    Launch();
+    for (int id : {IDC_ADD_LOCAL, IDC_FAILED, IDC_ENDED, IDC_ADD_REMOTE, IDC_SUCCEEDED,
+                   IDC_CHANGE_LOCAL, IDC_FAILED})
+        Click(id);
+    SelectRow("Deleted");
+    Click(IDC_SUCCEEDED);
+    Click(IDC_ENDED);
+    Click(IDC_SHOW_LOG);
+    Click(IDC_QUIT_VIEW);
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_ERRED_DELETED);
+    Click(IDC_ERRED_DELETED);
+    Click(IDCANCEL);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+    m_dlg.reset();
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
+                             Record("Adding Local", "Failed", "Add Failed") +
+                             Record("Add Failed", "Ended", "Null") +
+                             Record("Null", "Add DSA Remote", "Adding Remote") +
+                             Record("Adding Remote", "Succeeded", "Nominal") +
+                             Record("Nominal", "Change DSC Local", "Changing Local") +
+                             Record("Changing Local", "Failed", "Nominal") +
+                             Record("Nominal", "State forced", "Deleted") +
+                             Record("Deleted", "Succeeded", "Deleted") +
+                             Record("Deleted", "Ended", "Null") +
+                             Record("Null", "Add DSA Local", "Adding Local") +
+                             Record("Adding Local", "Error/Delete", "Deleting") +
+                             Record("Deleting", "Error/Delete", "Deleted"));
+}
+
+TEST_F(Sim, ReplayShowsOneRecordPerClickAndEndsWithoutARecord) {
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SHOW_LOG);
+    EXPECT_EQ(LogView(), "Former State: \nEvent: Simulation launched\nNew State: Null\n");
+    EXPECT_EQ(EnabledEventButtons(), "00000000");
+    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_STATE_LIST)));
+    Click(IDC_NEXT_TRANS);
+    EXPECT_EQ(LogView(), "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n");
+    Click(IDC_NEXT_TRANS); // past the last record: viewing ends
+    EXPECT_EQ(SelectedRow(), "Null");
+    EXPECT_EQ(EnabledEventButtons(), "11000000");
+    EXPECT_TRUE(::IsWindowEnabled(Item(IDC_SHOW_LOG)));
+    Click(IDC_ADD_REMOTE);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
+                             Record("Null", "Add DSA Remote", "Adding Remote"));
+}
+
+TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
+    WriteBytes("YOXLog.txt", Record("a", "b", "c"));
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_ADD_LOCAL); // disabled now
+    ::SendMessageW(Item(IDC_ADD_LOCAL), BM_CLICK, 0, 0);
+    Pump(Dialog());
+    Click(IDC_RESTART);
+    EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null"));
+}
+
+TEST_F(Sim, ExchangeSelectsByPrefixWithoutNotifyingAndPullsTheRow) {
+    Launch();
+    // A push that the program makes never reads back as a user's selection.
+    for (const char* state : {"Nominal", "Deleting", "Add Failed", "Null"}) {
+        Click(IDC_RESTART);
+        SelectRow(state);
+        EXPECT_EQ(SelectedRow(), state);
+        EXPECT_EQ(m_dlg->State().str(), state);
+    }
+    const std::string before = LogFile();
+    m_dlg->UpdateData(FALSE);
+    Pump(Dialog());
+    EXPECT_EQ(LogFile(), before);
+    // A notification arriving while the window exchanges data is ignored: the guard.
+    ::SendMessageA(Item(IDC_STATE_LIST), LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(AfxGetLockoutNotifyWindow(), nullptr);
+    m_dlg->UpdateData(TRUE);
+    EXPECT_EQ(m_dlg->State().str(), "Add Failed");
+    ::SendMessageA(Item(IDC_STATE_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    m_dlg->UpdateData(TRUE);
+    EXPECT_EQ(m_dlg->State().str(), "");
+}
+
+// Closes the next window of this thread whose caption is `caption` once it shows, noting the
+// text of its static controls.
+struct WindowCloser {
+    static inline std::wstring caption;
+    static inline std::string seen;
+    static inline HWND owner = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        struct Find {
+            HWND found = nullptr;
+        } find;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                wchar_t text[64] = {};
+                ::GetWindowTextW(w, text, 64);
+                if (caption == text && ::IsWindowVisible(w)) {
+                    reinterpret_cast<Find*>(p)->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&find));
+        if (!find.found)
+            return;
+        ::KillTimer(nullptr, id);
+        owner = ::GetWindow(find.found, GW_OWNER);
+        seen.clear();
+        ::EnumChildWindows(
+            find.found,
+            [](HWND c, LPARAM) -> BOOL {
+                char text[128] = {};
+                ::GetWindowTextA(c, text, 128);
+                seen += std::string(text) + "|";
+                return TRUE;
+            },
+            0);
+        ::PostMessageW(find.found, WM_COMMAND, IDOK, 0);
+        ::PostMessageW(find.found, WM_CLOSE, 0, 0);
+    }
+    static void Arm(const wchar_t* text) {
+        caption = text;
+        seen = "<not shown>";
+        owner = nullptr;
+        ::SetTimer(nullptr, 0, 50, Tick);
+    }
+};
+
+TEST_F(Sim, SystemMenuEndsWithTheAboutEntryWhoseCommandOpensTheBox) {
+    Launch(true);
+    const HMENU menu = ::GetSystemMenu(Dialog(), FALSE);
+    const int n = ::GetMenuItemCount(menu);
+    ASSERT_GE(n, 2);
+    EXPECT_TRUE(::GetMenuState(menu, static_cast<UINT>(n - 2), MF_BYPOSITION) & MF_SEPARATOR);
+    char text[64] = {};
+    ::GetMenuStringA(menu, static_cast<UINT>(n - 1), text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&About YOX...");
+    EXPECT_EQ(::GetMenuItemID(menu, n - 1), static_cast<UINT>(IDM_ABOUTBOX));
+
+    // The command with any of its four low bits set opens the box too.
+    for (WPARAM command : {WPARAM{IDM_ABOUTBOX}, WPARAM{IDM_ABOUTBOX | 0x3}}) {
+        WindowCloser::Arm(L"About YOX");
+        ::SendMessageW(Dialog(), WM_SYSCOMMAND, command, 0);
+        // After the icon control: the three texts.
+        EXPECT_NE(WindowCloser::seen.find("|YOX Version 1.0|\xA9 2026 The YOX developers, MIT|OK|"),
+                  std::string::npos)
+            << WindowCloser::seen;
+        EXPECT_EQ(WindowCloser::owner, Dialog());
+    }
+    EXPECT_TRUE(::IsWindowEnabled(Dialog()));
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+TEST_F(Sim, HelpKeyEndsInTheFailedToLaunchMessage) {
+    Launch(true);
+    WindowCloser::Arm(L"test_win_dialog"); // captioned with the application's name
+    Key(VK_F1);
+    EXPECT_NE(WindowCloser::seen.find("Failed to launch help."), std::string::npos)
+        << WindowCloser::seen;
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+TEST_F(Sim, ArrowsSkipStaticsAndGroupBoxesAndTabFollowsCreationOrder) {
+    Launch(true);
+    EXPECT_EQ(FocusId(), IDCANCEL);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusId(), IDC_ADD_LOCAL);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusId(), IDC_ADD_REMOTE);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusId(), IDC_STATE_LIST);
+    Key(VK_TAB, true);
+    EXPECT_EQ(FocusId(), IDC_ADD_REMOTE);
+    // Within the group of the event buttons and the list; the platform alone would also stop
+    // on the three group boxes before the first button.
+    Key(VK_UP);
+    EXPECT_EQ(FocusId(), IDC_ADD_LOCAL);
+    Key(VK_UP);
+    EXPECT_EQ(FocusId(), IDC_STATE_LIST);
+    Key(VK_TAB);
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+    Key(VK_RIGHT);
+    EXPECT_EQ(FocusId(), IDC_SHOW_LOG);
+    Key(VK_DOWN); // Next and Quit are disabled: round to Restart, never the group box
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+}
+
+TEST_F(Sim, AButtonThatDisablesItselfKeepsTheKeysGoing) {
+    Launch(true);
+    Key(VK_TAB);
+    ASSERT_EQ(FocusId(), IDC_ADD_LOCAL);
+    Key(VK_SPACE); // Adding Local: the button disables itself
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+    Key(VK_RETURN); // a disabled button takes no Enter, and Enter is not OK here
+    EXPECT_FALSE(m_dlg->IsEnded());
+    Key(VK_TAB); // on from the Local button: Remote is disabled, so Succeeded
+    EXPECT_EQ(FocusId(), IDC_SUCCEEDED);
+
+    Key(VK_TAB, true); // and back: both Add DSA buttons are disabled, so Exit
+    EXPECT_EQ(FocusId(), IDCANCEL);
+
+    // A button that comes back while the dialog still holds the focus for it gets it again.
+    const auto restartLeavingTheFocus = [this] {
+        ::SendMessageW(Dialog(), WM_COMMAND, MAKEWPARAM(IDC_RESTART, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(Item(IDC_RESTART)));
+    };
+    restartLeavingTheFocus();
+    Key(VK_TAB);
+    Key(VK_TAB);
+    ASSERT_EQ(FocusId(), IDC_ADD_REMOTE);
+    Key(VK_SPACE);
+    restartLeavingTheFocus();
+    EXPECT_EQ(FocusId(), IDC_ADD_REMOTE);
+    Key(VK_SPACE);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Remote");
+}
+
+TEST_F(Sim, EscapeAndEnterOnTheListEndTheDialogAsBefore) {
+    Launch(true);
+    Key(VK_TAB, true); // from Exit backwards: Quit and Next are disabled, so Show Log
+    EXPECT_EQ(FocusId(), IDC_SHOW_LOG);
+    SelectRow("Nominal");
+    ::SetFocus(Item(IDC_STATE_LIST));
+    Key(VK_RETURN); // the list takes no Enter: OK, with a save exchange
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDOK);
+    m_dlg.reset();
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+
+    Launch(true);
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+}
+
+TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
+    Launch(true);
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SUCCEEDED); // clicked, so focused, and disabled by its own handler
+    ASSERT_EQ(FocusId(), 0);
+    KeyAlt('S');
+    KeyAlt('Q');
+    KeyAlt('R');
+    EXPECT_EQ(FocusId(), 0);
+    Key(VK_TAB); // on from Succeeded: the list
+    EXPECT_EQ(FocusId(), IDC_STATE_LIST);
+    Key(VK_UP);
+    EXPECT_EQ(LogFile(),
+              Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
+}
+
+// Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
+// one line across the width, and a multiline button's wrapped lines inside its height. The
+// margin is the push button's frame.
+TEST_F(Sim, EveryCaptionFitsItsControl) {
+    Launch(true);
+    const HDC dc = ::GetDC(Dialog());
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(Dialog(), WM_GETFONT, 0, 0)));
+    int measured = 0;
+    for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t text[128] = {};
+        ::GetWindowTextW(c, text, 128);
+        if (!*text)
+            continue;
+        RECT rc;
+        ::GetClientRect(c, &rc);
+        const LONG style = ::GetWindowLongW(c, GWL_STYLE);
+        wchar_t cls[16] = {};
+        ::GetClassNameW(c, cls, 16);
+        const bool button = std::wstring(cls) == L"Button" && (style & 0xF) != BS_GROUPBOX;
+        const bool multiline = button && (style & BS_MULTILINE);
+        const int margin = button ? 2 * ::GetSystemMetrics(SM_CXEDGE) : 0;
+        RECT need{0, 0, rc.right - margin, 0};
+        ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
+        const int id = static_cast<short>(::GetDlgCtrlID(c));
+        EXPECT_LE(need.right, rc.right - margin) << id;
+        EXPECT_LE(need.bottom, rc.bottom - (button ? margin : 0)) << id;
+        ++measured;
+    }
+    EXPECT_EQ(measured, 20); // every control of the template with a caption
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Dialog(), dc);
+}
+
+// The pictures and the version block are real resources of the executable, where the taskbar,
+// the task switcher and the file's properties look for them.
+TEST(Resources, IconGroupAndVersionBlockAreInTheExecutable) {
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    ASSERT_NE(::FindResourceW(self, MAKEINTRESOURCEW(IDI_MAIN), MAKEINTRESOURCEW(14)), nullptr);
+    for (int size : {32, 16}) {
+        const HANDLE icon =
+            ::LoadImageW(self, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, size, size, 0);
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(static_cast<HICON>(icon), &info));
+        BITMAP bits{};
+        ::GetObjectW(info.hbmMask, sizeof bits, &bits);
+        EXPECT_EQ(bits.bmWidth, size);
+        ::DeleteObject(info.hbmMask);
+        ::DeleteObject(info.hbmColor);
+        ::DestroyIcon(static_cast<HICON>(icon));
+    }
+
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    DWORD ignored = 0;
+    std::vector<char> block(::GetFileVersionInfoSizeW(path, &ignored));
+    ASSERT_FALSE(block.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(path, 0, static_cast<DWORD>(block.size()), block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+    EXPECT_EQ(fixed->dwFileFlags, 0x1u);
+    EXPECT_EQ(fixed->dwFileOS, 0x4u);
+    EXPECT_EQ(fixed->dwFileType, 0x1u);
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
+        {L"CompanyName", L""},
+        {L"FileDescription", L"YOX MFC Application"},
+        {L"FileVersion", L"1, 0, 0, 1"},
+        {L"InternalName", L"YOX"},
+        {L"LegalTrademarks", L""},
+        {L"OriginalFilename", L"YOX.EXE"},
+        {L"ProductName", L"YOX Application"},
+        {L"ProductVersion", L"1, 0, 0, 1"},
+    };
+    for (const auto& [key, value] : strings) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+        wchar_t* text = nullptr;
+        length = 0;
+        ASSERT_TRUE(
+            ::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
+            << key;
+        EXPECT_EQ(std::wstring(text, wcsnlen(text, length)), value) << key;
+    }
+    DWORD* translation = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                                 reinterpret_cast<void**>(&translation), &length));
+    EXPECT_EQ(*translation, 0x04B00409u);
+}
+
+} // namespace
