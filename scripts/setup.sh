@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool wmctrl imagemagick openbox   # real X server tests, screenshots
   graphviz                   # the state diagram in docs/
   libbenchmark-dev hyperfine libx11-dev time   # benchmarks and their floors
+  libxtst-dev libxdamage-dev   # benchmarks: clicks through the X server (XTest) and its updates (DAMAGE)
   clang libclang-rt-14-dev valgrind clang-format   # fuzzing, memory and format checks
 )
 
