@@ -5,7 +5,9 @@
 // Each DIR holds a YOXLog.txt. For every round and every DIR in turn it prints one line:
 //   DIR CLICK_MS GETLINE_MS PEAK_GROWTH_KIB LOG_VIEW_BYTES
 // CLICK_MS is a mouse click on Show Log of a shown dialog until its frame is painted;
-// PEAK_GROWTH_KIB how far the click raised the process's peak resident memory.
+// PEAK_GROWTH_KIB how far the click raised the process's peak resident memory. One click on
+// the first DIR comes first, unreported: the first click of a process fills the toolkit's
+// caches, which would count as the first file's memory.
 #include "App.h"
 #include "PaintWatch.h"
 #include "YOXDlg.h"
@@ -62,6 +64,40 @@ double GetlineMs(const char* name, long* lines) {
 QPushButton* Button(CFlowSimDlg& dlg, int id) {
     return static_cast<QPushButton*>(dlg.GetDlgItem(id)->GetWidget());
 }
+
+struct Sample {
+    double clickMs = -1;
+    double getlineMs = -1;
+    long growthKib = -1;
+    int shown = -1;
+    long lines = 0;
+};
+
+// The getline loop over DIR's log, then a fresh dialog's Show Log click on it.
+Sample ShowLog(const char* dir) {
+    Sample sample;
+    if (chdir(dir) != 0) {
+        std::perror(dir);
+        return sample;
+    }
+    sample.getlineMs = GetlineMs("YOXLog.txt", &sample.lines);
+    CFlowSimDlg dlg;
+    dlg.CreateModeless(true);
+    if (!QTest::qWaitForWindowExposed(dlg.GetWidget()))
+        return sample;
+    QCoreApplication::processEvents();
+    ResetPeak();
+    const long before = StatusKib("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    QTest::mouseClick(Button(dlg, IDC_SHOW_LOG), Qt::LeftButton);
+    QCoreApplication::processEvents(); // the frame the click asked for
+    sample.clickMs = MsSince(start);
+    sample.growthKib = StatusKib("VmHWM:") - before;
+    sample.shown = dlg.LogText().GetLength();
+    QTest::mouseClick(Button(dlg, IDC_QUIT_VIEW), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return sample;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,32 +113,15 @@ int main(int argc, char** argv) {
     if (!AfxWinInit())
         return 1;
     int result = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = -1; round < rounds; ++round) {
         for (int i = 2; i < argc; ++i) {
-            if (chdir(argv[i]) != 0) {
-                std::perror(argv[i]);
-                return 1;
-            }
-            long lines = 0;
-            const double getlineMs = GetlineMs("YOXLog.txt", &lines);
-            CFlowSimDlg dlg;
-            dlg.CreateModeless(true);
-            if (!QTest::qWaitForWindowExposed(dlg.GetWidget()))
-                return 1;
-            QCoreApplication::processEvents();
-            ResetPeak();
-            const long before = StatusKib("VmRSS:");
-            const auto start = std::chrono::steady_clock::now();
-            QTest::mouseClick(Button(dlg, IDC_SHOW_LOG), Qt::LeftButton);
-            QCoreApplication::processEvents(); // the frame the click asked for
-            const double clickMs = MsSince(start);
-            const long growth = StatusKib("VmHWM:") - before;
-            const int shown = dlg.LogText().GetLength();
-            QTest::mouseClick(Button(dlg, IDC_QUIT_VIEW), Qt::LeftButton);
-            QCoreApplication::processEvents();
-            std::printf("%s %.3f %.3f %ld %d\n", argv[i], clickMs, getlineMs, growth, shown);
+            const Sample sample = ShowLog(argv[i]);
+            if (round < 0)
+                break; // the warm-up
+            std::printf("%s %.3f %.3f %ld %d\n", argv[i], sample.clickMs, sample.getlineMs,
+                        sample.growthKib, sample.shown);
             std::fflush(stdout);
-            if (shown == 0 || lines == 0)
+            if (sample.shown <= 0 || sample.lines == 0)
                 result = 1; // nothing replayed or nothing read: nothing worth timing
         }
     }

@@ -46,7 +46,7 @@ if ((QUICK)); then
   RUNS=12 ROUNDS=3 GB_REPS=3 GB_TIME=0.1 X_RUNS=2 X_CLICKS=7 REPLAY_ROUNDS=2 SMALL_MB=4
   LARGE_MB=16 CHARS_MB=10 BIG_MB=64
 else
-  RUNS=48 ROUNDS=8 GB_REPS=8 GB_TIME=0.3 X_RUNS=4 X_CLICKS=14 REPLAY_ROUNDS=5 SMALL_MB=25
+  RUNS=48 ROUNDS=8 GB_REPS=8 GB_TIME=0.3 X_RUNS=4 X_CLICKS=21 REPLAY_ROUNDS=3 SMALL_MB=25
   LARGE_MB=100 CHARS_MB=300 BIG_MB=1024
 fi
 
@@ -239,7 +239,7 @@ row "Click core, dialog not shown, vs one write(2) of a record" us - \
   "$(gb_reps ev_off BM_EventCore_Yox)" "$(gb_reps ev_off BM_RecordWrite)"
 
 say "one click through the X server (XTest press .. last DAMAGE before 60 ms quiet)"
-# bench_x_launch --clicks appends "MS PIXELS" per click; a round runs each program $X_RUNS times.
+# bench_x_launch --clicks appends "MS PIXELS" per click; a round runs each program once.
 mkdir "$WORK/click"
 cd "$WORK/click"
 for r in $(seq "$ROUNDS"); do
@@ -249,10 +249,8 @@ for r in $(seq "$ROUNDS"); do
       twin) cmd=("$F" --stay) ;;
       stock) cmd=("$F" --stay --stock) ;;
     esac
-    for _ in $(seq "$X_RUNS"); do
-      DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --clicks "$X_CLICKS" "$WORK/click.$who.$r" \
-        "${cmd[@]}" >>"$LOG" 2>&1
-    done
+    DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --clicks "$X_CLICKS" "$WORK/click.$who.$r" \
+      "${cmd[@]}" >>"$LOG" 2>&1
   done
 done
 click_rounds() {
@@ -321,9 +319,7 @@ done
 # yox_bench_replay prints "DIR CLICK_MS GETLINE_MS PEAK_GROWTH_KIB SHOWN" for every round.
 QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" "$REPLAY_ROUNDS" \
   "$WORK/lines-$SMALL_MB" "$WORK/lines-$LARGE_MB" "$WORK/oneline-$SMALL_MB" \
-  "$WORK/oneline-$LARGE_MB" >"$WORK/replay.txt" 2>>"$LOG"
-QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" 3 "$WORK/chars-$CHARS_MB" \
-  >>"$WORK/replay.txt" 2>>"$LOG"
+  "$WORK/oneline-$LARGE_MB" "$WORK/chars-$CHARS_MB" >"$WORK/replay.txt" 2>>"$LOG"
 replay() { # replay DIR COLUMN [DIVISOR]: that column of every round
   awk -v d="$WORK/$1" -v c="$2" -v by="${3:-1}" '$1 == d { printf "%.4f\n", $c / by }' \
     "$WORK/replay.txt"
@@ -337,8 +333,11 @@ row "Show Log, $LARGE_MB MB of 80-byte lines, no empty line, vs glibc getline lo
   "$(replay lines-$LARGE_MB 2)" "$(replay lines-$LARGE_MB 3)"
 row "Show Log, $CHARS_MB MB of one-character lines, vs glibc getline loop" ms 2.0 \
   "$(replay chars-$CHARS_MB 2)" "$(replay chars-$CHARS_MB 3)"
-row "Peak memory the Show Log click adds, $CHARS_MB MB of one-char lines vs $SMALL_MB MB of lines" \
-  KiB - "$(replay chars-$CHARS_MB 4 | head -n 3)" "$(replay lines-$SMALL_MB 4 | head -n 3)"
+most_kib() { awk -v d="$WORK/$1" '$1 == d { print $4 }' "$WORK/replay.txt" | sort -n | tail -n1; }
+note "Memory: the Show Log click raised the process's peak resident set by at most" \
+  "$(most_kib chars-$CHARS_MB) KiB on $CHARS_MB MB of one-character lines," \
+  "$(most_kib lines-$LARGE_MB) KiB on $LARGE_MB MB and $(most_kib lines-$SMALL_MB) KiB on" \
+  "$SMALL_MB MB of 80-byte lines."
 
 # ---- the table -------------------------------------------------------------------------------------
 {
