@@ -46,7 +46,7 @@ if ((QUICK)); then
   RUNS=12 ROUNDS=3 GB_REPS=3 GB_TIME=0.1 X_RUNS=2 X_CLICKS=7 REPLAY_ROUNDS=2 SMALL_MB=4
   LARGE_MB=16 CHARS_MB=10 BIG_MB=64
 else
-  RUNS=48 ROUNDS=8 GB_REPS=8 GB_TIME=0.3 X_RUNS=4 X_CLICKS=21 REPLAY_ROUNDS=3 SMALL_MB=25
+  RUNS=48 ROUNDS=8 GB_REPS=16 GB_TIME=0.15 X_RUNS=4 X_CLICKS=21 REPLAY_ROUNDS=6 SMALL_MB=25
   LARGE_MB=100 CHARS_MB=300 BIG_MB=1024
 fi
 
@@ -317,9 +317,13 @@ for spec in "lines $SMALL_MB" "lines $LARGE_MB" "oneline $SMALL_MB" "oneline $LA
   cat "$WORK/$kind-$mb/YOXLog.txt" >/dev/null # into the page cache
 done
 # yox_bench_replay prints "DIR CLICK_MS GETLINE_MS PEAK_GROWTH_KIB SHOWN" for every round.
+# The one-character lines take the longest: fewer rounds of them (the small file first takes
+# the process's warm-up click).
 QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" "$REPLAY_ROUNDS" \
   "$WORK/lines-$SMALL_MB" "$WORK/lines-$LARGE_MB" "$WORK/oneline-$SMALL_MB" \
-  "$WORK/oneline-$LARGE_MB" "$WORK/chars-$CHARS_MB" >"$WORK/replay.txt" 2>>"$LOG"
+  "$WORK/oneline-$LARGE_MB" >"$WORK/replay.txt" 2>>"$LOG"
+QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" 3 "$WORK/lines-$SMALL_MB" \
+  "$WORK/chars-$CHARS_MB" 2>>"$LOG" | grep "chars-$CHARS_MB" >>"$WORK/replay.txt"
 replay() { # replay DIR COLUMN [DIVISOR]: that column of every round
   awk -v d="$WORK/$1" -v c="$2" -v by="${3:-1}" '$1 == d { printf "%.4f\n", $c / by }' \
     "$WORK/replay.txt"
