@@ -17,6 +17,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -82,7 +83,7 @@ struct Watch {
             lastUpdate = Clock::now();
         }
     }
-    // Handles events until `until` (or for ever); returns false at the deadline.
+    // Handles one event, waiting for it until `until`; returns false at the deadline.
     bool Pump(Clock::time_point until) {
         for (;;) {
             if (XPending(display)) {
@@ -98,7 +99,7 @@ struct Watch {
             if (left <= 0)
                 return false;
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(std::ceil(left)));
+            poll(&fd, 1, static_cast<int>(std::ceil(std::min(left, 1000.0))));
         }
     }
     // Handles events until `quietMs` pass without an update of the window.
