@@ -1,5 +1,7 @@
 #include "Widgets.h"
 
+#include "ControlPaint.h"
+
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -117,16 +119,23 @@ bool ListBoxWidget::focusNextPrevChild(bool next) {
     return isEnabled() ? QListWidget::focusNextPrevChild(next) : true;
 }
 
+void AfxPaintPushButton(QWidget* button, const QStyleOptionButton& option, const QString& caption,
+                        bool multiline) {
+    QStylePainter painter(button);
+    QStyleOptionButton frame = option;
+    frame.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, frame);
+    QStyle* style = button->style();
+    const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &frame, button);
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (multiline ? Qt::TextWordWrap : 0);
+    style->drawItemText(&painter, contents, flags, button->palette(), button->isEnabled(), caption,
+                        QPalette::ButtonText);
+}
+
 void ButtonWidget::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (m_multiline ? Qt::TextWordWrap : 0);
-    style()->drawItemText(&painter, contents, flags, palette(), isEnabled(), m_caption,
-                          QPalette::ButtonText);
+    AfxPaintPushButton(this, option, m_caption, m_multiline);
 }
 
 // ---- static text ----------------------------------------------------------------------------
@@ -277,24 +286,28 @@ GroupBoxWidget::GroupBoxWidget(const ControlTemplate& t, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void GroupBoxWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QFontMetrics metrics(font());
+void AfxPaintGroupBox(QWidget* box, const QString& caption) {
+    QPainter painter(box);
+    const QFontMetrics metrics(box->font());
     const int top = metrics.height() / 2;
     // An etched frame: a dark line with a light one beside it.
-    const QRect frame(0, top, width() - 2, height() - top - 2);
-    painter.setPen(palette().color(QPalette::Mid));
+    const QRect frame(0, top, box->width() - 2, box->height() - top - 2);
+    painter.setPen(box->palette().color(QPalette::Mid));
     painter.drawRect(frame);
-    painter.setPen(palette().color(QPalette::Light));
+    painter.setPen(box->palette().color(QPalette::Light));
     painter.drawRect(frame.translated(1, 1));
-    if (m_caption.isEmpty())
+    if (caption.isEmpty())
         return;
     const int indent = metrics.averageCharWidth();
-    const QRect title(indent, 0, metrics.horizontalAdvance(m_caption) + 4, metrics.height());
-    painter.fillRect(title, palette().color(QPalette::Window));
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(title.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+    const QRect title(indent, 0, metrics.horizontalAdvance(caption) + 4, metrics.height());
+    painter.fillRect(title, box->palette().color(QPalette::Window));
+    painter.setPen(box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        QPalette::WindowText));
+    painter.drawText(title.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+}
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+    AfxPaintGroupBox(this, m_caption);
 }
 
 // ---- list box -------------------------------------------------------------------------------
