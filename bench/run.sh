@@ -41,6 +41,9 @@ TABLE="$BIN/bench-results.md"
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+# The offscreen platform's own screen (800 x 600) is smaller than the window, which would then
+# shrink to fit: both sides get the test suite's larger screen.
+OFFSCREEN="offscreen:configfile=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/offscreen-screen.json"
 
 if ((QUICK)); then
   RUNS=12 ROUNDS=3 GB_REPS=3 GB_TIME=0.1 X_RUNS=2 X_CLICKS=7 REPLAY_ROUNDS=2 SMALL_MB=4
@@ -165,7 +168,7 @@ row "Start, first frame, closed by the window system, exit, Xvfb, vs twin floor"
   "$(launch_rounds yox 3)" "$(launch_rounds twin 3)"
 
 say "start-up and exit as whole processes, offscreen"
-QT_QPA_PLATFORM=offscreen hf start_off "$RUNS" -- "yox=$S" "twin=$F" "stock=$F --stock" \
+QT_QPA_PLATFORM="$OFFSCREEN" hf start_off "$RUNS" -- "yox=$S" "twin=$F" "stock=$F --stock" \
   "empty=$F --empty"
 row "Start to first frame + exit, offscreen, vs twin floor" ms 1.10 \
   "$(hf_rounds start_off yox)" "$(hf_rounds start_off twin)"
@@ -182,7 +185,7 @@ rss_row() { # rss_row FIGURE GOAL ENV FLOOR_ARG...: three rounds of five runs ea
   done)
   row "$1" KiB "$2" "$(cut -d' ' -f1 <<<"$pairs")" "$(cut -d' ' -f2 <<<"$pairs")"
 }
-rss_row "Peak RSS, offscreen, vs twin floor" 1.10 QT_QPA_PLATFORM=offscreen
+rss_row "Peak RSS, offscreen, vs twin floor" 1.10 QT_QPA_PLATFORM="$OFFSCREEN"
 rss_row "Peak RSS, Xvfb, vs twin floor" 1.10 DISPLAY="$XDISPLAY"
 rss_row "Peak RSS, Xvfb, vs empty Qt dialog" - DISPLAY="$XDISPLAY" --empty
 
@@ -218,7 +221,7 @@ paint_log() { # paint_log NAME BENCHMARK: "P paint events, X px, F focus changes
     "$WORK/$1.tsv"
 }
 say "one click in process, offscreen"
-gb ev_off '-BM_Durable' QT_QPA_PLATFORM=offscreen
+gb ev_off '-BM_Durable' QT_QPA_PLATFORM="$OFFSCREEN"
 say "one click in process, Xvfb"
 gb ev_x 'BM_EventShown' DISPLAY="$XDISPLAY"
 for p in off x; do
@@ -278,7 +281,7 @@ if [ "$(id -u)" -eq 0 ] && command -v mkfs.ext4 >/dev/null; then
   fi
 fi
 if [ -n "$DURABLE_DIR" ]; then
-  TMPDIR="$DURABLE_DIR" gb durable 'BM_Durable' QT_QPA_PLATFORM=offscreen
+  TMPDIR="$DURABLE_DIR" gb durable 'BM_Durable' QT_QPA_PLATFORM="$OFFSCREEN"
   row "Click with its record synced vs the same click without, ext4 on a loop device" us - \
     "$(gb_reps durable BM_Durable_Sync)" "$(gb_reps durable BM_Durable_NoSync)"
   grep -q 'switch for the record' "$WORK/durable.json" &&
@@ -292,7 +295,7 @@ say "launch + Show Log, ${BIG_MB} MiB log vs empty log"
 mkdir "$WORK/log-empty" "$WORK/log-big"
 : >"$WORK/log-empty/YOXLog.txt"
 "$BIN/bench_genlog" records $((BIG_MB * 1048576)) "$WORK/log-big/YOXLog.txt"
-QT_QPA_PLATFORM=offscreen hf biglog_off $((RUNS * 2)) -- \
+QT_QPA_PLATFORM="$OFFSCREEN" hf biglog_off $((RUNS * 2)) -- \
   "big=$S --dir $WORK/log-big --show-log" "empty=$S --dir $WORK/log-empty --show-log"
 DISPLAY=$XDISPLAY hf biglog_x $((RUNS * 2)) -- \
   "big=$S --dir $WORK/log-big --show-log" "empty=$S --dir $WORK/log-empty --show-log"
@@ -301,7 +304,7 @@ row "Launch + Show Log + its frame, ${BIG_MB} MiB log vs empty log, offscreen" m
 row "Launch + Show Log + its frame, ${BIG_MB} MiB log vs empty log, Xvfb" ms 1.05 \
   "$(hf_rounds biglog_x big)" "$(hf_rounds biglog_x empty)"
 read_bytes() {
-  QT_QPA_PLATFORM=offscreen "$S" --dir "$1" --show-log --report 2>&1 | awk '/^read/ { print $2 }'
+  QT_QPA_PLATFORM="$OFFSCREEN" "$S" --dir "$1" --show-log --report 2>&1 | awk '/^read/ { print $2 }'
 }
 row "Bytes read by that run, ${BIG_MB} MiB log vs empty log" B - \
   "$(read_bytes "$WORK/log-big")" "$(read_bytes "$WORK/log-empty")"
@@ -319,10 +322,10 @@ done
 # yox_bench_replay prints "DIR CLICK_MS GETLINE_MS PEAK_GROWTH_KIB SHOWN" for every round.
 # The one-character lines take the longest: fewer rounds of them (the small file first takes
 # the process's warm-up click).
-QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" "$REPLAY_ROUNDS" \
+QT_QPA_PLATFORM="$OFFSCREEN" "$BIN/yox_bench_replay" "$REPLAY_ROUNDS" \
   "$WORK/lines-$SMALL_MB" "$WORK/lines-$LARGE_MB" "$WORK/oneline-$SMALL_MB" \
   "$WORK/oneline-$LARGE_MB" >"$WORK/replay.txt" 2>>"$LOG"
-QT_QPA_PLATFORM=offscreen "$BIN/yox_bench_replay" 3 "$WORK/lines-$SMALL_MB" \
+QT_QPA_PLATFORM="$OFFSCREEN" "$BIN/yox_bench_replay" 3 "$WORK/lines-$SMALL_MB" \
   "$WORK/chars-$CHARS_MB" 2>>"$LOG" | grep "chars-$CHARS_MB" >>"$WORK/replay.txt"
 replay() { # replay DIR COLUMN [DIVISOR]: that column of every round
   awk -v d="$WORK/$1" -v c="$2" -v by="${3:-1}" '$1 == d { printf "%.4f\n", $c / by }' \
