@@ -1,5 +1,6 @@
 #include "FloorDialog.h"
 
+#include "ControlPaint.h"
 #include "Resources.h"
 #include "resource.h"
 
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 
 #include <cmath>
 #include <fcntl.h>
@@ -62,6 +64,57 @@ int NextState(int state, int event) {
     }
 }
 
+class TwinButton : public QPushButton {
+public:
+    TwinButton(const QString& caption, bool multiline, QWidget* parent)
+        : QPushButton(caption, parent), m_caption(caption), m_multiline(multiline) {
+        setShortcut(QKeySequence());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        yox::qt::PaintPushButton(this, option, m_caption, m_multiline);
+    }
+    bool focusNextPrevChild(bool next) override {
+        return isEnabled() ? QPushButton::focusNextPrevChild(next) : true;
+    }
+
+private:
+    QString m_caption;
+    bool m_multiline;
+};
+
+class TwinGroupBox : public QWidget {
+public:
+    TwinGroupBox(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { yox::qt::PaintGroupBox(this, m_caption); }
+
+private:
+    QString m_caption;
+};
+
+class TwinList : public QListWidget {
+public:
+    explicit TwinList(QWidget* parent) : QListWidget(parent) {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setUniformItemSizes(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabKeyNavigation(false);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return isEnabled() ? QListWidget::focusNextPrevChild(next) : true;
+    }
+};
+
 int Px(int du, double factor, double scale) {
     const double r = du * factor * scale;
     return static_cast<int>(r < 0 ? std::ceil(r - 0.5) : std::floor(r + 0.5));
@@ -88,13 +141,15 @@ FloorDialog::FloorDialog(Content content, const char* logName) {
     setMinimumSize(size());
     if (content == Content::Empty)
         return;
+    const bool twin = content == Content::Twin;
 
     for (const ControlTemplate& c : t->controls) {
         const QString text = QString::fromLatin1(c.text ? c.text : "");
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::PushButton: {
-            auto* b = new QPushButton(text, this);
+            QPushButton* b = twin ? new TwinButton(text, (c.style & BS_MULTILINE) != 0, this)
+                                  : new QPushButton(text, this);
             b->setAutoDefault(false);
             if (c.id >= IDC_ADD_LOCAL && c.id <= IDC_ENDED) {
                 const int index = c.id - IDC_ADD_LOCAL;
@@ -119,10 +174,11 @@ FloorDialog::FloorDialog(Content content, const char* logName) {
             break;
         }
         case ControlKind::GroupBox:
-            w = new QGroupBox(text, this);
+            w = twin ? static_cast<QWidget*>(new TwinGroupBox(text, this))
+                     : new QGroupBox(text, this);
             break;
         case ControlKind::ListBox: {
-            m_list = new QListWidget(this);
+            m_list = twin ? new TwinList(this) : new QListWidget(this);
             for (const char* name : kStateNames)
                 m_list->addItem(QString::fromLatin1(name));
             m_list->sortItems();

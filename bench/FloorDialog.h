@@ -2,6 +2,12 @@
 // geometry, built from plain Qt widgets, and a transition that makes the same visible changes
 // (eight buttons enabled or not, one list row selected, the log pane's text, one record
 // appended to a log with one write) without any layer in between.
+//
+// The twin draws what the simulator draws: its buttons and group boxes paint with the layer's
+// own code (an etched outline, a wrapped "Restart and Clear Log"), its list is set up the same
+// way, and a button that disables itself keeps the focus. The stock dialog takes Qt's widgets
+// as they come, for the record: filled group boxes, a caption that cannot wrap, and a focus
+// that moves on when the clicked button disables itself.
 #pragma once
 
 #include <QDialog>
@@ -16,7 +22,7 @@ class QPushButton;
 class FloorDialog : public QDialog {
 public:
     // Empty: a dialog of the same size and title, without a single control.
-    enum class Content { Full, Empty };
+    enum class Content { Twin, Stock, Empty };
     explicit FloorDialog(Content content, const char* logName = "FloorLog.txt");
     ~FloorDialog() override;
 

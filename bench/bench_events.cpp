@@ -1,17 +1,22 @@
 // One event, end to end on a shown window (the click, the handler, the entry operation, the
 // record written, the widgets updated and the frame painted), and the core alone on a window
 // that is not shown (handler, entry operation, record, widget state); each for the simulator
-// and for the plain Qt floor, in one process so that both see the same session.
+// and for the plain Qt floors, in one process so that both see the same session. The shown
+// runs keep a paint log (paint events, pixels painted and focus changes per click), so the
+// table can show that the twin floor repaints what the simulator repaints.
 //
 // Runs in a directory of its own, since the log's name is relative. Offscreen unless
 // QT_QPA_PLATFORM or DISPLAY says otherwise.
 #include "App.h"
 #include "FloorDialog.h"
 #include "PaintWatch.h"
+#include "TestSupport.h"
+#include "TextFile.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -55,6 +60,35 @@ private:
     QWidget* m_window;
 };
 
+// Paint events, the pixels they cover and focus changes in a window, for the paint log.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* window) : m_window(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    void Stop() { QCoreApplication::instance()->removeEventFilter(this); }
+    double paints = 0;
+    double pixels = 0;
+    double focusChanges = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_window)
+            return false;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += static_cast<double>(r.width()) * r.height();
+        } else if (event->type() == QEvent::FocusIn) {
+            ++focusChanges;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 std::uintmax_t FileSize(const char* name) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(name, error);
@@ -88,15 +122,32 @@ void ClickAndPaint(benchmark::State& state, QWidget* window, const char* log,
         state.SkipWithError("the window was never exposed");
         return;
     }
+    // An active window, as a user's is: only then does the focus follow the clicks.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        state.SkipWithError("the window never became active");
+        return;
+    }
     QCoreApplication::processEvents();
     if (!Validate(state, window, log, button))
         return;
+    // The paint log of one whole walk, outside the timing: a walk's clicks differ.
+    PaintLog paintLog(window);
+    for (int index : kWalk) {
+        QTest::mouseClick(button(index), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    paintLog.Stop();
     size_t step = 0;
     for (auto _ : state) {
         QTest::mouseClick(button(kWalk[step]), Qt::LeftButton);
         QCoreApplication::processEvents(); // the repaint the click asked for, and its flush
         step = (step + 1) % kWalkLength;
     }
+    using benchmark::Counter;
+    state.counters["paints"] = Counter(paintLog.paints / kWalkLength);
+    state.counters["pixels"] = Counter(paintLog.pixels / kWalkLength);
+    state.counters["focus"] = Counter(paintLog.focusChanges / kWalkLength);
     // Ends in Null whatever the iteration count, for the next run's first click.
     for (; step != 0; step = (step + 1) % kWalkLength)
         QTest::mouseClick(button(kWalk[step]), Qt::LeftButton);
@@ -111,11 +162,17 @@ void BM_EventShown_Yox(benchmark::State& state) {
     });
 }
 
-void BM_EventShown_Floor(benchmark::State& state) {
-    FloorDialog dlg(FloorDialog::Content::Full);
+void EventShownFloor(benchmark::State& state, FloorDialog::Content content) {
+    FloorDialog dlg(content);
     dlg.show();
     ClickAndPaint(state, &dlg, "FloorLog.txt",
                   [&dlg](int index) { return dlg.EventButton(index); });
+}
+void BM_EventShown_Twin(benchmark::State& state) {
+    EventShownFloor(state, FloorDialog::Content::Twin);
+}
+void BM_EventShown_Stock(benchmark::State& state) {
+    EventShownFloor(state, FloorDialog::Content::Stock);
 }
 
 void BM_EventCore_Yox(benchmark::State& state) {
@@ -131,7 +188,7 @@ void BM_EventCore_Yox(benchmark::State& state) {
 }
 
 void BM_EventCore_Floor(benchmark::State& state) {
-    FloorDialog dlg(FloorDialog::Content::Full);
+    FloorDialog dlg(FloorDialog::Content::Twin);
     size_t step = 0;
     for (auto _ : state) {
         dlg.Fire(kWalk[step]);
@@ -139,6 +196,24 @@ void BM_EventCore_Floor(benchmark::State& state) {
     }
     QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations());
+}
+
+// The same click with the record made durable (synced to the device) and without: run in a
+// directory on a real filesystem, since tmpfs makes a sync nearly free.
+void ClickDurable(benchmark::State& state, bool durable) {
+    SetTextFileDurable(durable);
+    CFlowSimDlg dlg;
+    dlg.CreateModeless(true);
+    ClickAndPaint(state, dlg.GetSafeHwnd(), "YOXLog.txt", [&dlg](int index) {
+        return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetSafeHwnd());
+    });
+    SetTextFileDurable(true);
+}
+void BM_Durable_Sync(benchmark::State& state) {
+    ClickDurable(state, true);
+}
+void BM_Durable_NoSync(benchmark::State& state) {
+    ClickDurable(state, false);
 }
 
 // Below every floor: the one write(2) of one record that each transition costs at least.
@@ -152,10 +227,13 @@ void BM_RecordWrite(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EventShown_Yox);
-BENCHMARK(BM_EventShown_Floor);
+BENCHMARK(BM_EventShown_Twin);
+BENCHMARK(BM_EventShown_Stock);
 BENCHMARK(BM_EventCore_Yox);
 BENCHMARK(BM_EventCore_Floor);
 BENCHMARK(BM_RecordWrite);
+BENCHMARK(BM_Durable_Sync);
+BENCHMARK(BM_Durable_NoSync);
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,11 +244,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
 
-    std::string dir = (std::filesystem::temp_directory_path() / "yox-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data()))
-        return 1;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    const yox::test::TempWorkDir dir("yox-bench");
 
     static CWinApp app("YOX");
     int result = 1;
@@ -180,7 +254,5 @@ int main(int argc, char** argv) {
     }
     benchmark::Shutdown();
     AfxWinTerm();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     return result;
 }

@@ -4,6 +4,7 @@
 //     records  well-formed 4-line records, as the simulator writes them (whole records only)
 //     oneline  one line of BYTES-2 characters and its CR LF
 //     lines    80-byte non-empty lines, no empty line anywhere
+//     chars    one-character lines (3 bytes with their CR LF), no empty line anywhere
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +31,8 @@ std::string Block(const std::string& kind) {
             for (const auto& r : walk)
                 block += std::string("Former State: ") + r[0] + "\r\nEvent: " + r[1] +
                          "\r\nNew State: " + r[2] + "\r\n\r\n";
-    } else if (kind == "lines") {
-        const std::string line = std::string(78, 'L') + "\r\n";
+    } else if (kind == "lines" || kind == "chars") {
+        const std::string line = kind == "lines" ? std::string(78, 'L') + "\r\n" : "c\r\n";
         while (block.size() < (1u << 20))
             block += line;
     } else {
@@ -54,8 +55,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 4 ? argv[1] : "";
-    if (kind != "records" && kind != "oneline" && kind != "lines") {
-        std::fputs("usage: bench_genlog records|oneline|lines BYTES FILE\n", stderr);
+    if (kind != "records" && kind != "oneline" && kind != "lines" && kind != "chars") {
+        std::fputs("usage: bench_genlog records|oneline|lines|chars BYTES FILE\n", stderr);
         return 2;
     }
     const size_t total = std::strtoull(argv[2], nullptr, 10);
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         // Fill up to the size; a last partial line still ends with CR LF.
         const size_t rest = body - written;
         ok = WriteAll(fd, block.data(), rest);
-        if (ok && kind == "lines" && rest % 80 != 0)
+        if (ok && kind != "oneline" && rest % (kind == "lines" ? 80 : 3) != 0)
             ok = WriteAll(fd, "\r\n", 2);
         written += rest;
     }

@@ -59,7 +59,7 @@ done
 step "The benchmark programs still build (they run by hand: --target bench)"
 if cmake --build "$BUILD" --target help | grep -q yox_bench_events; then
     cmake --build "$BUILD" -j"$JOBS" --target yox_bench_startup yox_bench_events \
-        bench_floor_dialog bench_floor_xlib bench_x_launch bench_genlog
+        yox_bench_replay bench_floor_dialog bench_x_launch bench_genlog
 fi
 
 step "Memcheck of the lighter suites (${MEMCHECK_SUITES[*]})"

@@ -26,7 +26,10 @@ YOX_PACKAGES_DIAGRAM=(graphviz)
 YOX_PACKAGES_ICONS=(librsvg2-bin)
 
 # The benchmarks and their floors (./scripts/bench.sh).
-YOX_PACKAGES_BENCH=(libbenchmark-dev hyperfine libx11-dev time)
+YOX_PACKAGES_BENCH=(
+  libbenchmark-dev hyperfine libx11-dev time
+  libxtst-dev libxdamage-dev # clicks through the X server (XTest) and its updates (DAMAGE)
+)
 
 # CI's further runs (.ci/run, scripts/ci-extra.sh): formatting, sanitizers, fuzzing, memcheck.
 YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)

@@ -1,9 +1,9 @@
 #include "ButtonWidget.h"
 
+#include "ControlPaint.h"
 #include "Display.h"
 
 #include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace yox::qt {
 
@@ -41,15 +41,9 @@ bool ButtonWidget::focusNextPrevChild(bool next) {
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (m_multiline ? Qt::TextWordWrap : 0);
-    style()->drawItemText(&painter, contents, flags, palette(), isEnabled(), m_caption,
-                          QPalette::ButtonText);
+    PaintPushButton(this, option, m_caption, m_multiline);
 }
 
 } // namespace yox::qt
