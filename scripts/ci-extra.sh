@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # CI runs beyond the README's test command:
+#   0. the layer's include direction (scripts/check-layers.py) and the formatting;
 #   1. every suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan);
 #   2. the fuzz targets, built by clang (build-fuzz), about a minute in all;
 #   3. the lighter suites under valgrind's memcheck, on the normal build.
@@ -21,6 +22,9 @@ step() { printf '\n==== %s\n' "$*"; }
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/faults/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+step "The dialog layer's layers: no include cycle, a core without toolkit or system headers"
+python3 "$ROOT/scripts/check-layers.py"
 
 step "Formatting (clang-format, the repository's .clang-format)"
 (cd "$ROOT" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)

@@ -1,6 +1,8 @@
 // Modal and modeless dialogs on the platform's dialog manager: the templates of the resource
 // tables become the platform's extended dialog templates in memory, so dialog units, the font,
 // the tab order, the groups and the keyboard interface are the platform's own.
+#include "Dialog.h"
+
 #include "App.h"
 #include "Win32Internal.h"
 

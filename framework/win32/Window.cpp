@@ -1,5 +1,7 @@
 // Windows, controls, menus, painting and data exchange of the dialog layer on the platform's
 // own window manager: each object wraps a window handle, and the work is the platform's.
+#include "Window.h"
+
 #include "App.h"
 #include "Win32Internal.h"
 

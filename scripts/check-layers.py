@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Checks the direction of the dialog layer's includes (see docs/architecture.md).
+
+1. The file-level include graph of framework/ has no cycle.
+2. The portable core (framework/*) includes no file of a backend and no header of a toolkit or
+   an operating system: only its own files, the C++ standard library, and "AfxNative.h", the
+   one header each backend provides for it.
+3. Each .cpp of framework/ whose name has a header in its own folder or in the core includes
+   that header first: a header is defined by its own .cpp files.
+4. Tests, tools, fuzz targets, benchmarks and packaging include no backend's internal header;
+   a backend's public headers are AfxNative.h and ControlPaint.h.
+
+Prints one line per breach and exits with 1 when there is any.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FRAMEWORK = os.path.join(ROOT, "framework")
+BACKENDS = ("qt", "win32")
+SEAM = "AfxNative.h"
+BACKEND_PUBLIC = {SEAM, "ControlPaint.h"}
+OUTSIDE = ("tests", "tools", "fuzz", "bench", "packaging", "src", "res")
+STANDARD = {
+    "algorithm", "array", "atomic", "cerrno", "charconv", "chrono", "climits", "cmath",
+    "compare", "concepts", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "deque",
+    "exception", "filesystem", "functional", "initializer_list", "iterator", "limits", "map",
+    "memory", "mutex", "numeric", "optional", "set", "span", "sstream", "stdexcept", "string",
+    "string_view", "system_error", "tuple", "type_traits", "unordered_map", "utility",
+    "variant", "vector",
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def sources(top):
+    for folder, _, files in os.walk(top):
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp")):
+                yield os.path.join(folder, name)
+
+
+def includes(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return INCLUDE.findall(f.read())
+
+
+def backend_of(path):
+    rel = os.path.relpath(path, FRAMEWORK).split(os.sep)
+    return rel[0] if len(rel) > 1 and rel[0] in BACKENDS else None
+
+
+def resolve(path, name):
+    """The framework file a quoted include of `path` names, or None for one outside it."""
+    folders = [os.path.dirname(path)]
+    backend = backend_of(path)
+    if backend:
+        folders.append(os.path.join(FRAMEWORK, backend))
+    folders.append(FRAMEWORK)
+    for folder in folders:
+        candidate = os.path.normpath(os.path.join(folder, name))
+        if os.path.isfile(candidate) and candidate.startswith(FRAMEWORK):
+            return candidate
+    return None
+
+
+def rel(path):
+    return os.path.relpath(path, ROOT)
+
+
+def main():
+    breaches = []
+    graph = {}
+    for path in sources(FRAMEWORK):
+        core = backend_of(path) is None and os.path.dirname(path) == FRAMEWORK
+        edges = []
+        for kind, name in includes(path):
+            if kind == "<":
+                if core and name not in STANDARD:
+                    breaches.append(f"{rel(path)}: the core includes <{name}>")
+                continue
+            if core and name == SEAM:
+                continue  # the backend's seam, found through the backend's include path
+            target = resolve(path, name)
+            if target is None:
+                if core:
+                    breaches.append(f'{rel(path)}: the core includes "{name}" from outside it')
+                continue
+            if core and backend_of(target):
+                breaches.append(f"{rel(path)}: the core includes {rel(target)}")
+            edges.append(target)
+        graph[path] = edges
+
+        if path.endswith(".cpp"):
+            stem = os.path.splitext(os.path.basename(path))[0] + ".h"
+            own = [os.path.join(os.path.dirname(path), stem), os.path.join(FRAMEWORK, stem)]
+            if any(os.path.isfile(h) for h in own):
+                quoted = [name for kind, name in includes(path) if kind == '"']
+                if not quoted or quoted[0] != stem:
+                    breaches.append(f"{rel(path)}: does not include {stem} first")
+
+    # A cycle: depth-first search, with the path of the files being visited.
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in graph.get(node, []):
+            if state.get(nxt) == "open":
+                cycle = trail[trail.index(nxt):] + [nxt]
+                breaches.append("include cycle: " + " -> ".join(rel(c) for c in cycle))
+            elif nxt not in state:
+                visit(nxt, trail + [nxt])
+        state[node] = "done"
+
+    for node in graph:
+        if node not in state:
+            visit(node, [node])
+
+    internal = {}
+    for backend in BACKENDS:
+        for path in sources(os.path.join(FRAMEWORK, backend)):
+            name = os.path.basename(path)
+            if path.endswith(".h") and name not in BACKEND_PUBLIC:
+                internal.setdefault(name, rel(path))
+    for top in OUTSIDE:
+        for path in sources(os.path.join(ROOT, top)):
+            for kind, name in includes(path):
+                base = os.path.basename(name)
+                if kind == '"' and base in internal and not os.path.isfile(
+                        os.path.join(os.path.dirname(path), name)):
+                    breaches.append(f"{rel(path)}: includes {internal[base]}, a backend's own")
+
+    for line in breaches:
+        print(line)
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
