@@ -1,9 +1,11 @@
 // Text-mode file streams for the plain-text log.
 //
 // Lines are written with CR LF endings and read back with CR LF folded to LF and a 0x1A byte
-// ending the readable content, as the log format expects. Only the standard library and POSIX
-// are used.
+// ending the readable content, as the log format expects. These rules are the core's
+// (TextFile.cpp); the file calls beneath them are each backend's (FileCalls.h).
 #pragma once
+
+#include "FileCalls.h"
 
 #include <cstddef>
 #include <functional>
@@ -13,11 +15,12 @@
 
 enum class TextOpenMode { Append, Truncate };
 
-// Size of the writer's buffer (written out once it reaches this) and of the reader's read(2)
+// Size of the writer's buffer (written out once it reaches this) and of the reader's read
 // buffer.
 inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
 
-// Where failure diagnostics go; default writes the line plus '\n' to stderr in one write.
+// Where failure diagnostics go; by default the line goes where the platform says them (standard
+// error on Linux), in one piece.
 // Tests replace it to capture lines. Passing nullptr restores the default.
 void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
 
@@ -34,7 +37,7 @@ public:
     CTextOutStream& operator=(const CTextOutStream&) = delete;
 
     void open(const char* name, TextOpenMode mode);
-    bool is_open() const { return m_fd >= 0; }
+    bool is_open() const { return m_file.handle != -1; }
     void close();
     CTextOutStream& operator<<(std::string_view text); // buffers; each LF stored as CR LF
     CTextOutStream& operator<<(const char* text);
@@ -46,13 +49,10 @@ public:
 
 private:
     bool WriteOut(bool sync);
-    bool Sync();
-    void TakeBack(std::size_t written);
 
-    int m_fd = -1;
+    yox::file::File m_file;
     bool m_fail = false;
-    bool m_failing = false;       // writing has failed and not worked since: said once each way
-    bool m_syncDirectory = false; // the file was created: its name is durable once this is done
+    bool m_failing = false; // writing has failed and not worked since: said once each way
     std::string m_name;
     std::string m_buffer;
 };
@@ -65,7 +65,7 @@ public:
     CTextInStream& operator=(const CTextInStream&) = delete;
 
     void open(const char* name);
-    bool is_open() const { return m_fd >= 0; }
+    bool is_open() const { return m_file.handle != -1; }
     void close();
     // Reads up to count-1 characters of one line (delimiter LF, not stored) into buffer and
     // always NUL-terminates it. A line longer than that is returned in pieces, without a flag.
@@ -77,7 +77,7 @@ private:
     enum class FillResult { Data, End, Error };
     FillResult Fill();
 
-    int m_fd = -1;
+    yox::file::File m_file;
     bool m_eof = false;
     bool m_fail = false;
     bool m_endOfContent = false; // read(2) returned 0 or a 0x1A byte was met

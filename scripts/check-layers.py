@@ -29,6 +29,7 @@ STANDARD = {
     "memory", "mutex", "numeric", "optional", "set", "span", "sstream", "stdexcept", "string",
     "string_view", "system_error", "tuple", "type_traits", "unordered_map", "utility",
     "variant", "vector",
+    "emmintrin.h",  # the compiler's own vector instructions, where the processor has them
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

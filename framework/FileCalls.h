@@ -1,0 +1,38 @@
+// The file calls of the log streams: the seam between the streams' rules (TextFile.cpp, the
+// same everywhere) and a platform's files. Each backend defines these in its FileCalls.cpp.
+// A call that fails says why in `reason`, in the system's own words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace yox::file {
+
+// An open file as the streams hold it.
+struct File {
+    std::intptr_t handle = -1; // -1: not open
+    bool created = false;      // the open created it: its name is not yet on the device
+};
+
+// Opens a regular file for appending (creating it when it is missing, emptying it with
+// `truncate`); anything else by that name is refused. Every write lands at the file's end.
+bool OpenForAppending(const char* name, bool truncate, File* file, std::string* reason);
+// Opens a regular file for reading; anything else by that name is refused.
+bool OpenForReading(const char* name, File* file, std::string* reason);
+bool Close(File* file, std::string* reason);
+
+// Appends [data, data + size) in one piece and, with `sync`, puts it on the device (and the
+// name of a file just created). On failure whatever part reached the file is taken back while
+// it is still the file's end, and *operation names what failed ("write" or "flush").
+bool Append(File* file, const std::string& name, const char* data, std::size_t size, bool sync,
+            const char** operation, std::string* reason);
+// Reads up to `size` bytes: how many, 0 at the end of the file, -1 on failure.
+long Read(File* file, char* data, std::size_t size, std::string* reason);
+
+// The program's name, as its diagnostics begin, and where a diagnostic line goes by default:
+// written in one piece, so that lines from concurrent processes do not mix.
+std::string ProgramName();
+void SayLine(const std::string& line);
+
+} // namespace yox::file

@@ -1,0 +1,305 @@
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr char kEndOfText = '\x1a';
+
+bool g_durable = true;
+
+std::function<void(std::string_view)>& Sink() {
+    static std::function<void(std::string_view)> sink;
+    return sink;
+}
+
+void Say(const std::string& name, const std::string& what) {
+    std::string line = yox::file::ProgramName();
+    line += ": ";
+    line += name;
+    line += ": ";
+    line += what;
+    if (const auto& sink = Sink()) {
+        sink(line);
+        return;
+    }
+    line += '\n';
+    yox::file::SayLine(line);
+}
+
+void Report(const std::string& name, const char* operation, const std::string& reason) {
+    Say(name, std::string("cannot ") + operation + ": " + reason);
+}
+
+// The first LF, CR or end-of-text byte in [p, end), or end: the reader's one scan, sixteen bytes
+// a step where the processor allows, since a line of one character costs as much as its scan.
+const char* FindSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i eot = _mm_set1_epi8(kEndOfText);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                         _mm_cmpeq_epi8(v, eot));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r' && *p != kEndOfText)
+        ++p;
+    return p;
+}
+
+} // namespace
+
+void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink) {
+    Sink() = std::move(sink);
+}
+
+void SetTextFileDurable(bool durable) {
+    g_durable = durable;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CTextOutStream::CTextOutStream() = default;
+
+CTextOutStream::~CTextOutStream() {
+    if (is_open())
+        close();
+}
+
+void CTextOutStream::open(const char* name, TextOpenMode mode) {
+    if (is_open() || name == nullptr) {
+        m_fail = true;
+        return;
+    }
+    const bool truncate = mode == TextOpenMode::Truncate;
+    std::string reason;
+    if (!yox::file::OpenForAppending(name, truncate, &m_file, &reason)) {
+        Report(name, truncate ? "open truncating" : "open for appending", reason);
+        m_fail = true;
+        return;
+    }
+    m_name = name;
+    m_buffer.clear();
+    m_buffer.reserve(kTextFileBufferSize + 1);
+    m_fail = false;
+}
+
+void CTextOutStream::close() {
+    if (!is_open()) {
+        m_fail = true;
+        return;
+    }
+    bool ok = m_buffer.empty() || WriteOut(true);
+    std::string reason;
+    if (!yox::file::Close(&m_file, &reason)) {
+        Report(m_name, "close", reason);
+        ok = false;
+    }
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    m_fail = !ok;
+}
+
+CTextOutStream& CTextOutStream::operator<<(std::string_view text) {
+    if (!is_open()) {
+        m_fail = true;
+        return *this;
+    }
+    while (!text.empty()) {
+        if (text.front() == '\n') {
+            m_buffer += "\r\n";
+            text.remove_prefix(1);
+        } else {
+            // Copy a run without LF, no further than the buffer's limit.
+            const std::size_t room =
+                kTextFileBufferSize - std::min(m_buffer.size(), kTextFileBufferSize);
+            const std::size_t n = std::min({text.find('\n'), text.size(), room});
+            m_buffer.append(text.data(), n);
+            text.remove_prefix(n);
+        }
+        if (m_buffer.size() >= kTextFileBufferSize)
+            WriteOut(false);
+    }
+    return *this;
+}
+
+CTextOutStream& CTextOutStream::operator<<(const char* text) {
+    if (text == nullptr) {
+        m_fail = true;
+        return *this;
+    }
+    return *this << std::string_view(text);
+}
+
+void CTextOutStream::flush() {
+    if (is_open())
+        WriteOut(true);
+}
+
+// Writes the whole buffer and, with `sync`, makes it durable: a record the window has shown
+// survives a power cut. On error the buffer is discarded, whatever part of it reached the file
+// is taken back (so that the file never ends in half a record) and the failure flag is set;
+// the first failure is said, and so is the first success after it.
+bool CTextOutStream::WriteOut(bool sync) {
+    const char* operation = "write";
+    std::string reason;
+    const bool ok = yox::file::Append(&m_file, m_name, m_buffer.data(), m_buffer.size(),
+                                      sync && g_durable, &operation, &reason);
+    if (!ok) {
+        if (!m_failing)
+            Report(m_name, operation, reason);
+    } else if (m_failing) {
+        Say(m_name, "written again");
+    }
+    m_failing = !ok;
+    m_fail = !ok;
+    m_buffer.clear();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CTextInStream::CTextInStream() = default;
+
+CTextInStream::~CTextInStream() {
+    if (is_open())
+        close();
+}
+
+void CTextInStream::open(const char* name) {
+    if (is_open() || name == nullptr) {
+        m_fail = true;
+        return;
+    }
+    std::string reason;
+    if (!yox::file::OpenForReading(name, &m_file, &reason)) {
+        Report(name, "open for reading", reason);
+        m_fail = true;
+        return;
+    }
+    if (!m_data)
+        m_data = std::make_unique<char[]>(kTextFileBufferSize);
+    m_name = name;
+    m_pos = m_len = 0;
+    m_endOfContent = false;
+    m_eof = m_fail = false;
+}
+
+void CTextInStream::close() {
+    if (!is_open()) {
+        m_fail = true;
+        return;
+    }
+    std::string reason;
+    const bool ok = yox::file::Close(&m_file, &reason);
+    if (!ok)
+        Report(m_name, "close", reason);
+    m_pos = m_len = 0;
+    m_endOfContent = false;
+    m_eof = false;
+    m_fail = !ok;
+}
+
+CTextInStream::FillResult CTextInStream::Fill() {
+    if (m_endOfContent)
+        return FillResult::End;
+    std::string reason;
+    const long n = yox::file::Read(&m_file, m_data.get(), kTextFileBufferSize, &reason);
+    if (n < 0) {
+        Report(m_name, "read", reason);
+        return FillResult::Error;
+    }
+    m_pos = 0;
+    m_len = static_cast<std::size_t>(n);
+    if (n == 0) {
+        m_endOfContent = true;
+        return FillResult::End;
+    }
+    return FillResult::Data;
+}
+
+void CTextInStream::getline(char* buffer, int count) {
+    if (buffer == nullptr || count < 1) {
+        m_fail = true;
+        return;
+    }
+    buffer[0] = '\0';
+    if (!is_open() || m_eof || m_fail) {
+        m_fail = true;
+        return;
+    }
+
+    const std::size_t limit = static_cast<std::size_t>(count) - 1;
+    const char* data = m_data.get();
+    std::size_t n = 0;
+    // Stops at the limit without looking at the next character, so an over-long line simply
+    // continues in the next call.
+    while (n < limit) {
+        if (m_pos == m_len) {
+            const FillResult r = Fill();
+            if (r == FillResult::Error) {
+                m_fail = true;
+                n = 0;
+                break;
+            }
+            if (r == FillResult::End) {
+                m_eof = true;
+                if (n == 0)
+                    m_fail = true;
+                break;
+            }
+        }
+        // Copy the run of ordinary characters up to the next special one or the limit.
+        const std::size_t stop = std::min(m_len, m_pos + (limit - n));
+        const std::size_t end =
+            static_cast<std::size_t>(FindSpecial(data + m_pos, data + stop) - data);
+        if (end - m_pos < 16) { // the usual short run: a call would cost more than the copy
+            for (std::size_t i = m_pos; i < end; ++i)
+                buffer[n++] = data[i];
+        } else {
+            std::memcpy(buffer + n, data + m_pos, end - m_pos);
+            n += end - m_pos;
+        }
+        m_pos = end;
+        if (m_pos == stop)
+            continue;
+        const char c = data[m_pos];
+        if (c == '\n') {
+            ++m_pos;
+            break;
+        }
+        if (c == kEndOfText) {
+            // Nothing after it is ever read.
+            m_endOfContent = true;
+            m_len = m_pos;
+            continue;
+        }
+        // CR: with the LF after it, a line end; alone, an ordinary character.
+        ++m_pos;
+        if (m_pos == m_len) {
+            // The LF of a CR LF may be the first byte of the next block.
+            if (Fill() == FillResult::Error) {
+                m_fail = true;
+                n = 0;
+                break;
+            }
+        }
+        if (m_pos < m_len && data[m_pos] == '\n') {
+            ++m_pos;
+            break;
+        }
+        buffer[n++] = '\r';
+    }
+    buffer[n] = '\0';
+}
