@@ -36,6 +36,14 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
+// No help file ships, and no current system has an engine for the format (on Windows, under
+// the compatibility layer, another viewer would start): the engine is never started.
+void CWinApp::OnHelp() {
+    if (!m_pszHelpFilePath)
+        SetNamesFromExecutable();
+    AfxMessageBox("Failed to launch help.");
+}
+
 // The platform draws three-dimensional controls itself: nothing to enable.
 BOOL CWinApp::Enable3dControlsStatic() {
     return TRUE;

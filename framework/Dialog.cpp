@@ -15,6 +15,10 @@ const MessageMap* CDialog::GetThisMessageMap() {
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
+CDialog::~CDialog() {
+    DestroyWindow();
+}
+
 CWnd* CDialog::Owner() const {
     if (m_pParentWnd)
         return m_pParentWnd;

@@ -139,13 +139,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
     return yox::qt::LoadIconResource(nIDResource);
 }
 
-void CWinApp::OnHelp() {
-    if (!m_pszHelpFilePath)
-        SetNamesFromExecutable();
-    // There is no engine for the help file's format here: the engine cannot be started.
-    AfxMessageBox("Failed to launch help.");
-}
-
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
     QMessageBox box(QMessageBox::NoIcon,

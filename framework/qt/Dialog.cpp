@@ -15,10 +15,6 @@ void CDialog::NativeDialogStateDelete::operator()(NativeDialogState* state) cons
     delete state;
 }
 
-CDialog::~CDialog() {
-    DestroyWindow();
-}
-
 bool CDialog::CreateFromTemplate() {
     const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
     if (!t || m_hWnd)

@@ -71,14 +71,6 @@ HICON yox::win32::SmallIconOf(HICON hIcon) {
     return hIcon;
 }
 
-void CWinApp::OnHelp() {
-    if (!m_pszHelpFilePath)
-        SetNamesFromExecutable();
-    // No help file ships, and current systems have no engine for the format; under the
-    // compatibility layer another viewer would start. Either way the engine is not started.
-    AfxMessageBox("Failed to launch help.");
-}
-
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
     const std::wstring caption =

@@ -409,10 +409,6 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {
 
 // ---- CDialog --------------------------------------------------------------------------------
 
-CDialog::~CDialog() {
-    DestroyWindow();
-}
-
 bool CDialog::CreateFromTemplate() {
     const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
     if (!t || m_hWnd)
