@@ -9,8 +9,11 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,Min
 # folder gives the core its AfxNative.h.
 add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
+  framework/win32/DC.cpp
   framework/win32/Dialog.cpp
   framework/win32/FileCalls.cpp
+  framework/win32/ListBox.cpp
+  framework/win32/Menu.cpp
   framework/win32/Window.cpp)
 target_include_directories(yox_framework PUBLIC framework framework/win32)
 target_link_libraries(yox_framework PUBLIC yox_warnings comctl32)

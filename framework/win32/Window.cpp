@@ -1,5 +1,5 @@
-// Windows, controls, menus, painting and data exchange of the dialog layer on the platform's
-// own window manager: each object wraps a window handle, and the work is the platform's.
+// Windows and controls of the dialog layer on the platform's own window manager: each object
+// wraps a window handle, and the work is the platform's.
 #include "Window.h"
 
 #include "App.h"
@@ -140,99 +140,4 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ICONERASEBKGND && wParam)
         wParam = reinterpret_cast<WPARAM>(reinterpret_cast<CDC*>(wParam)->GetSafeHdc());
     return ::SendMessageW(m_hWnd, message, wParam, lParam);
-}
-
-// ---- menus ----------------------------------------------------------------------------------
-
-BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem) {
-    if (!m_hMenu)
-        return FALSE;
-    if (nFlags & MF_SEPARATOR)
-        return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, nullptr);
-    const std::wstring text = yox::win32::ToWide(lpszNewItem ? lpszNewItem : "");
-    return ::AppendMenuW(m_hMenu, nFlags, nIDNewItem, text.c_str());
-}
-
-// ---- painting -------------------------------------------------------------------------------
-
-struct CPaintDC::NativeState {
-    HWND hWnd;
-    PAINTSTRUCT ps;
-};
-
-void CPaintDC::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
-}
-
-CPaintDC::CPaintDC(CWnd* pWnd) : CDC(nullptr) {
-    if (pWnd && pWnd->GetSafeHwnd()) {
-        m_native.reset(new NativeState{pWnd->GetSafeHwnd(), {}});
-        m_hDC = ::BeginPaint(m_native->hWnd, &m_native->ps);
-    }
-}
-
-CPaintDC::~CPaintDC() {
-    if (m_native)
-        ::EndPaint(m_native->hWnd, &m_native->ps);
-}
-
-BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
-    return m_hDC && hIcon && ::DrawIcon(m_hDC, x, y, hIcon);
-}
-
-void CDC::FillSolidRect(const CRect& rect, DWORD rgb) {
-    if (!m_hDC)
-        return;
-    // The layer's colours are 0xRRGGBB; the platform's are 0x00BBGGRR.
-    const COLORREF colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    const RECT rc{rect.left, rect.top, rect.right, rect.bottom};
-    ::SetBkColor(m_hDC, colour);
-    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-}
-
-// ---- list box -------------------------------------------------------------------------------
-
-int CListBox::AddString(const char* text) {
-    if (!m_hWnd)
-        return LB_ERR;
-    // Rows move: what data exchange pushed into the list is looked at again.
-    m_pushCache.Forget();
-    if (CDialog* dialog = yox::win32::DialogFromHandle(::GetParent(m_hWnd)))
-        if (CWnd* item = dialog->GetDlgItem(m_nID))
-            item->GetPushCache().Forget();
-    const std::wstring wide = yox::win32::ToWide(text ? text : "");
-    return static_cast<int>(
-        ::SendMessageW(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
-}
-
-void CListBox::GetText(int index, CString& text) const {
-    const LRESULT length =
-        m_hWnd ? ::SendMessageW(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) : LB_ERR;
-    if (length == LB_ERR) {
-        text.Empty();
-        return;
-    }
-    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT n = ::SendMessageW(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index),
-                                     reinterpret_cast<LPARAM>(wide.data()));
-    wide.resize(n == LB_ERR ? 0 : static_cast<size_t>(n));
-    text = CString(yox::win32::FromWide(wide));
-}
-
-int CListBox::GetCount() const {
-    return m_hWnd ? static_cast<int>(::SendMessageW(m_hWnd, LB_GETCOUNT, 0, 0)) : 0;
-}
-
-int CListBox::GetCurSel() const {
-    return m_hWnd ? static_cast<int>(::SendMessageW(m_hWnd, LB_GETCURSEL, 0, 0)) : LB_ERR;
-}
-
-int CListBox::SetCurSel(int index) {
-    return m_hWnd ? static_cast<int>(
-                        ::SendMessageW(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0))
-                  : LB_ERR;
-}
-
-int CListBox::GetCaretIndex() const {
-    return m_hWnd ? static_cast<int>(::SendMessageW(m_hWnd, LB_GETCARETINDEX, 0, 0)) : LB_ERR;
 }
