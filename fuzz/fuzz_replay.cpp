@@ -8,6 +8,7 @@
 #include "YOXDlg.h"
 #include "resource.h"
 
+#include <QPointingDevice>
 #include <QWidget>
 
 #include <cstdint>
@@ -71,6 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (!g_dlg->CreateModeless(false))
             std::abort();
     }
+    // The clicks go through the toolkit's pointing device, which it makes on first use and
+    // destroys at exit: made now, it outlives the handler below that ends the toolkit.
+    (void)QPointingDevice::primaryPointingDevice();
     // The window goes before the toolkit does, and the directory with it.
     std::atexit([] {
         delete g_dlg;
