@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // The nine states, indexes into the enable table; the list sorts its own copy of the names.
@@ -192,7 +193,12 @@ FloorDialog::FloorDialog(Content content, const char* logName) {
         if (c.id == IDC_NEXT_TRANS || c.id == IDC_QUIT_VIEW)
             w->setEnabled(false);
     }
-    m_fd = ::open(logName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // As the program's log: appended to, each record synced to the device, and the directory
+    // too after the first record of a file this open created.
+    m_fd = ::open(logName, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    m_syncDirectory = m_fd >= 0;
+    if (m_fd < 0)
+        m_fd = ::open(logName, O_WRONLY | O_APPEND | O_CLOEXEC);
     Enter(Null, "Simulation launched");
 }
 
@@ -214,8 +220,13 @@ void FloorDialog::Enter(int state, const char* event) {
     m_record += "\r\nNew State: ";
     m_record += kStateNames[state];
     m_record += "\r\n\r\n";
-    if (m_fd >= 0 && ::write(m_fd, m_record.data(), m_record.size()) < 0) {
-        // A floor has nobody to tell.
+    if (m_fd >= 0 && ::write(m_fd, m_record.data(), m_record.size()) >= 0 &&
+        ::fdatasync(m_fd) == 0 && std::exchange(m_syncDirectory, false)) {
+        const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
     m_state = state;
     for (size_t i = 0; i < m_events.size(); ++i)

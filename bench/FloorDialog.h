@@ -39,5 +39,6 @@ private:
     QLabel* m_logView = nullptr;
     int m_state = 0;
     int m_fd = -1;
+    bool m_syncDirectory = false;
     std::string m_record;
 };

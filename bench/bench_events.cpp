@@ -216,13 +216,16 @@ void BM_Durable_NoSync(benchmark::State& state) {
     ClickDurable(state, false);
 }
 
-// Below every floor: the one write(2) of one record that each transition costs at least.
+// Below every floor: the one write(2) of one record, and its sync to the device, that each
+// transition costs at least.
 void BM_RecordWrite(benchmark::State& state) {
     const int fd = ::open("WriteLog.txt", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const std::string record =
         "Former State: Nominal\r\nEvent: Error/Delete\r\nNew State: Deleting\r\n\r\n";
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
+        benchmark::DoNotOptimize(::fdatasync(fd));
+    }
     ::close(fd);
 }
 

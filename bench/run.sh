@@ -238,7 +238,7 @@ for p in off x; do
 done
 row "Click core, dialog not shown, vs twin floor's handler" us 1.10 \
   "$(gb_reps ev_off BM_EventCore_Yox)" "$(gb_reps ev_off BM_EventCore_Floor)"
-row "Click core, dialog not shown, vs one write(2) of a record" us - \
+row "Click core, dialog not shown, vs one write(2) and fdatasync of a record" us - \
   "$(gb_reps ev_off BM_EventCore_Yox)" "$(gb_reps ev_off BM_RecordWrite)"
 
 say "one click through the X server (XTest press .. last DAMAGE before 60 ms quiet)"
