@@ -11,12 +11,8 @@ command -v dbus-run-session >/dev/null || { echo "skipped: dbus-run-session is m
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb # whatever the calling shell says
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_start
 # A log from an earlier run: a record with mnemonic prefixes, a lone CR, bytes 0x80 and 0x85,
 # and more lines than the pane can show.
 {

@@ -6,9 +6,8 @@
 set -euo pipefail
 yox=$1
 wm=$2
-for tool in xdotool wmctrl xprop xwininfo "$wm"; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_needs xdotool wmctrl xprop xwininfo "$wm"
 
 # Where each manager's default theme puts its Maximize button, from the client area's top
 # right corner, and the keys of Maximize and Restore in its window menu (Alt+Space). Openbox
@@ -21,17 +20,7 @@ case $wm in
   *) echo "unknown window manager $wm"; exit 2 ;;
 esac
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb # whatever the calling shell says
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+session_start
 failures=0
 fail() { echo "FAIL ($wm): $*"; failures=$((failures + 1)); }
 

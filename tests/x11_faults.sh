@@ -5,22 +5,10 @@
 # Usage: x11_faults.sh YOX-BINARY   (run under xvfb-run with a 640x480 screen)
 set -uo pipefail
 yox=$1
-for tool in xdotool wmctrl xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_needs xdotool wmctrl xwininfo xprop openbox
+session_start
 fail() { echo "$*"; exit 1; }
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-export QT_QPA_PLATFORM=xcb # whatever the calling shell says
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)

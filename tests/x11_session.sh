@@ -5,23 +5,9 @@
 set -euo pipefail
 yox=$1
 shot=$2
-for tool in xdotool wmctrl import openbox; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-# The program must reach this X server whatever the calling shell says (CI shells often
-# export QT_QPA_PLATFORM=offscreen; the suite runs this session in such an environment).
-export QT_QPA_PLATFORM=xcb
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_needs xdotool wmctrl import openbox
+session_start
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
