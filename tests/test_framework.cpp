@@ -86,6 +86,28 @@ TEST(LayerRouting, NotificationsDuringAnExchangeAreIgnored) {
     EXPECT_EQ(dlg.selchanges, 1);
 }
 
+// A push of a string unchanged since costs nothing, but only while nothing else has moved the
+// control: a selection moved by other means, or a text set by other means, is pushed again.
+TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    CListBox list; // a second wrapper of the same list, as the program's own member is
+    list.Attach(dlg.GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
+    for (const char* row : {"Null", "Nominal", "Deleting"})
+        list.AddString(row);
+    dlg.pulled = "Nominal";
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+    list.SetCurSel(0); // "Deleting", sorted first
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+    list.AddString("Add Failed"); // rows move under the selection
+    list.SetCurSel(1);
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+}
+
 TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {
     TempWorkDir dir;
     ProbeDlg dlg;
