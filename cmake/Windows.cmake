@@ -10,10 +10,13 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,Min
 add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
   framework/win32/DC.cpp
+  framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp
   framework/win32/FileCalls.cpp
+  framework/win32/Icons.cpp
   framework/win32/ListBox.cpp
   framework/win32/Menu.cpp
+  framework/win32/Text.cpp
   framework/win32/Window.cpp)
 target_include_directories(yox_framework PUBLIC framework framework/win32)
 target_link_libraries(yox_framework PUBLIC yox_warnings comctl32)

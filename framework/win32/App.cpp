@@ -1,23 +1,14 @@
 // The application object, its entry sequence, icons and message boxes on the platform.
 #include "App.h"
-#include "Win32Internal.h"
+#include "Icons.h"
+#include "Text.h"
+#include "Window.h"
 
 #include <commctrl.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-struct LoadedIcon {
-    HICON big;
-    HICON small;
-};
-std::vector<LoadedIcon>& LoadedIcons() {
-    static std::vector<LoadedIcon> icons; // shared handles, never freed
-    return icons;
-}
-} // namespace
 
 void CWinApp::SetNamesFromExecutable() {
     std::wstring path(MAX_PATH, L'\0');
@@ -52,23 +43,7 @@ int CWinApp::Run() {
 }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const auto load = [&](int cx, int cy) {
-        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(nIDResource), IMAGE_ICON,
-                                               cx, cy, LR_DEFAULTCOLOR | LR_SHARED));
-    };
-    const HICON big = load(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
-    if (big)
-        LoadedIcons().push_back(
-            {big, load(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON))});
-    return big;
-}
-
-HICON yox::win32::SmallIconOf(HICON hIcon) {
-    for (const LoadedIcon& icon : LoadedIcons())
-        if (icon.big == hIcon && icon.small)
-            return icon.small;
-    return hIcon;
+    return yox::win32::LoadIconGroup(nIDResource);
 }
 
 int AfxMessageBox(const char* lpszText) {

@@ -1,6 +1,6 @@
 #include "DC.h"
 
-#include "Win32Internal.h"
+#include "Window.h"
 
 struct CPaintDC::NativeState {
     HWND hWnd;

@@ -1,7 +1,7 @@
 // The log streams' file calls on the platform's own file functions.
 #include "FileCalls.h"
 
-#include "Win32Internal.h"
+#include "Text.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "ListBox.h"
 
-#include "Win32Internal.h"
+#include "DialogProc.h"
+#include "Text.h"
 
 #include <string>
 

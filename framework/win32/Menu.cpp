@@ -1,6 +1,6 @@
 #include "Menu.h"
 
-#include "Win32Internal.h"
+#include "Text.h"
 
 #include <string>
 

@@ -3,46 +3,12 @@
 #include "Window.h"
 
 #include "App.h"
-#include "Win32Internal.h"
+#include "DC.h"
+#include "DialogProc.h"
+#include "Icons.h"
+#include "Text.h"
 
 #include <utility>
-
-namespace {
-// The layer's bytes are Western text whatever the user's code page is.
-constexpr UINT kCodePage = 1252;
-} // namespace
-
-namespace yox::win32 {
-
-std::wstring ToWide(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int n =
-        ::MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(kCodePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string FromWide(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(kCodePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
-                          nullptr, nullptr);
-    return bytes;
-}
-
-std::string WindowText(HWND hWnd) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
-    const int n = ::GetWindowTextW(hWnd, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(n > 0 ? n : 0));
-    return FromWide(text);
-}
-
-} // namespace yox::win32
 
 // ---- windows --------------------------------------------------------------------------------
 
@@ -109,6 +75,11 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
         ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
                        reinterpret_cast<LPARAM>(bBigIcon ? hIcon : yox::win32::SmallIconOf(hIcon)));
     return previous;
+}
+
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {
+    yox::win32::WantDefaultProcessing();
+    return 0;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {

@@ -1,0 +1,302 @@
+#include "DialogProc.h"
+#include "Resources.h"
+
+#include "App.h"
+#include "ListBox.h"
+#include "Mnemonic.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <utility>
+
+namespace {
+// Set while the layer runs a message for the dialog manager: the layer's default processing
+// marks it, and the message then goes on to the platform's dialog processing.
+bool* g_wantDefault = nullptr;
+
+const wchar_t* const kFocusHeld = L"YoxFocusHeld";
+
+bool IsStaticKind(HWND control) {
+    return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0;
+}
+
+bool IsPushButton(HWND control) {
+    return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) &
+            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool CanTakeFocus(HWND control) {
+    return ::IsWindowEnabled(control) && ::IsWindowVisible(control) && !IsStaticKind(control);
+}
+
+void FocusControl(HWND dialog, HWND control) {
+    ::RemovePropW(dialog, kFocusHeld);
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+// The arrow keys move within the group of `from`, as the platform's dialog manager does, but
+// never onto a static or a group box: those take no focus in this window.
+void MoveWithinGroup(HWND dialog, HWND from, bool forward) {
+    std::vector<HWND> controls;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        controls.push_back(c);
+    const int n = static_cast<int>(controls.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (controls[static_cast<size_t>(i)] == from)
+            at = i;
+    if (at < 0)
+        return;
+    const auto group = [&](int i) {
+        return (::GetWindowLongW(controls[static_cast<size_t>(i)], GWL_STYLE) & WS_GROUP) != 0;
+    };
+    int first = at;
+    while (first > 0 && !group(first))
+        --first;
+    int last = at;
+    while (last + 1 < n && !group(last + 1))
+        ++last;
+    const int size = last - first + 1;
+    for (int k = 1; k < size; ++k) {
+        const int i = first + ((at - first + (forward ? k : size - k)) % size);
+        if (CanTakeFocus(controls[static_cast<size_t>(i)])) {
+            FocusControl(dialog, controls[static_cast<size_t>(i)]);
+            return;
+        }
+    }
+}
+
+// The mnemonic of a control's text, by the layer's one parser of "&" prefixes.
+wchar_t MnemonicOf(HWND control) {
+    return static_cast<wchar_t>(
+        static_cast<unsigned char>(yox::MnemonicOf(yox::win32::WindowText(control))));
+}
+
+// A mnemonic while the dialog holds the focus: the push button after `from` that carries it is
+// pressed where it stands, and the focus stays held, as when a control has it.
+void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
+    std::vector<HWND> controls;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        controls.push_back(c);
+    const size_t n = controls.size();
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (controls[i] == from)
+            at = i;
+    const wchar_t upper = static_cast<wchar_t>(std::towupper(letter));
+    for (size_t k = 1; k <= n; ++k) {
+        const HWND c = controls[(at + k) % n];
+        if (!IsPushButton(c) || MnemonicOf(c) != upper)
+            continue;
+        if (::IsWindowEnabled(c) && ::IsWindowVisible(c))
+            ::SendMessageW(dialog, WM_COMMAND,
+                           MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(c)), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(c));
+        return;
+    }
+}
+
+bool ControlKeyDown() {
+    return (::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000);
+}
+
+// The dialog manager offers every message of a dialog to this filter before it acts on it.
+LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code != MSGF_DIALOGBOX || !msg ||
+        (msg->message != WM_KEYDOWN && msg->message != WM_CHAR && msg->message != WM_SYSCHAR))
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    const HWND focus = ::GetFocus();
+    HWND dialog = focus;
+    while (dialog && (::GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD))
+        dialog = ::GetParent(dialog);
+    if (!yox::win32::DialogFromHandle(dialog))
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+
+    if (msg->message != WM_KEYDOWN) {
+        auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));
+        if (!held || focus != dialog)
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        const bool alt = msg->message == WM_SYSCHAR;
+        // A list takes bare letters itself, even while the dialog holds the focus for it.
+        if (!alt && (::SendMessageW(held, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+            return TRUE;
+        const auto letter = static_cast<wchar_t>(msg->wParam);
+        if (std::iswalpha(letter))
+            PressMnemonic(dialog, held, letter);
+        return alt || std::iswalpha(letter) ? TRUE
+                                            : ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    if (msg->wParam == VK_F1 && !ControlKeyDown() && !(::GetKeyState(VK_SHIFT) & 0x8000)) {
+        // The help command goes to the main window, which offers it to the application.
+        CWinApp* app = AfxGetApp();
+        CWnd* target =
+            app && app->m_pMainWnd ? app->m_pMainWnd : yox::win32::DialogFromHandle(dialog);
+        if (target)
+            target->SendMessage(WM_COMMAND, ID_HELP, 0);
+        return TRUE;
+    }
+    if (ControlKeyDown())
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+
+    auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));
+    if (held && focus != dialog) {
+        ::RemovePropW(dialog, kFocusHeld);
+        held = nullptr;
+    }
+    const bool arrow = msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
+                       msg->wParam == VK_DOWN;
+    const bool forward = msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN;
+    if (held) {
+        // The keys go on from the control that disabled itself while it had the focus.
+        switch (msg->wParam) {
+        case VK_TAB:
+            if (HWND next = ::GetNextDlgTabItem(dialog, held, (::GetKeyState(VK_SHIFT) & 0x8000)))
+                if (next != held)
+                    FocusControl(dialog, next);
+            return TRUE;
+        case VK_RETURN:
+            // A disabled push button takes no Enter; from anything else Enter is OK.
+            if (!IsPushButton(held))
+                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return TRUE;
+        case VK_SPACE:
+            return TRUE;
+        default:
+            if (arrow) {
+                MoveWithinGroup(dialog, held, forward);
+                return TRUE;
+            }
+            break;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    if (arrow && focus && focus != dialog &&
+        !(::SendMessageW(focus, WM_GETDLGCODE, msg->wParam, lParam) &
+          (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
+        MoveWithinGroup(dialog, focus, forward);
+        return TRUE;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Centres the window over its owner, or on the work area when it has none; a window larger
+// than the work area goes to the area's left and top edges.
+void Centre(HWND hWnd, HWND owner) {
+    RECT window;
+    ::GetWindowRect(hWnd, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : hWnd, MONITOR_DEFAULTTONEAREST),
+                      &monitor);
+    RECT area = monitor.rcWork;
+    if (owner)
+        ::GetWindowRect(owner, &area);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    if (!owner) {
+        x = std::max(x, static_cast<int>(area.left));
+        y = std::max(y, static_cast<int>(area.top));
+    }
+    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+} // namespace
+
+void yox::win32::WantDefaultProcessing() {
+    if (g_wantDefault)
+        *g_wantDefault = true;
+}
+
+CDialog* yox::win32::DialogFromHandle(HWND hWnd) {
+    if (!hWnd || ::GetWindowLongPtrW(hWnd, DWLP_DLGPROC) == 0)
+        return nullptr;
+    if (reinterpret_cast<DLGPROC>(::GetWindowLongPtrW(hWnd, DWLP_DLGPROC)) !=
+        CDialog::NativeDialogState::Proc)
+        return nullptr;
+    return reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
+}
+
+void yox::win32::InstallDialogKeyFilter() {
+    static HHOOK hook =
+        ::SetWindowsHookExW(WH_MSGFILTER, DialogKeyFilter, nullptr, ::GetCurrentThreadId());
+    (void)hook;
+}
+
+void CDialog::NativeDialogState::Attach(CDialog* dialog, HWND hWnd) {
+    ::SetWindowLongPtrW(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+    dialog->m_hWnd = hWnd;
+    for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        // The list's wrapper is a list box, so that data exchange can work the list.
+        wchar_t kind[16] = {};
+        ::GetClassNameW(c, kind, static_cast<int>(std::size(kind)));
+        std::unique_ptr<CWnd> wrapper;
+        if (::lstrcmpiW(kind, L"ListBox") == 0)
+            wrapper = std::make_unique<CListBox>();
+        else
+            wrapper = std::make_unique<CWnd>();
+        wrapper->Attach(c, static_cast<int>(static_cast<short>(::GetDlgCtrlID(c))));
+        dialog->m_children.push_back(std::move(wrapper));
+    }
+}
+
+void CDialog::NativeDialogState::Release(CDialog* dialog) {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == dialog)
+        app->m_pMainWnd = nullptr;
+    dialog->m_sysMenu.reset();
+    dialog->m_bound.clear();
+    dialog->m_boundNext = 0;
+    dialog->m_children.clear();
+    dialog->Detach();
+}
+
+INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    CDialog* dialog = nullptr;
+    if (message == WM_INITDIALOG) {
+        dialog = reinterpret_cast<CDialog*>(lParam);
+        Attach(dialog, hWnd);
+        const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate);
+        if (t && t->x == 0 && t->y == 0 && !(t->style & (DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE)))
+            Centre(hWnd, ::GetWindow(hWnd, GW_OWNER));
+    } else {
+        dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
+    }
+    if (!dialog)
+        return FALSE;
+    if (message == WM_NCDESTROY) {
+        Release(dialog);
+        return FALSE;
+    }
+    if (message == WM_SETFOCUS && ::GetPropW(hWnd, kFocusHeld))
+        return TRUE; // the dialog holds the focus for a control that disabled itself
+    if (message == WM_HELP)
+        return TRUE; // the help key is handled before the dialog manager sees it
+
+    // A selection the user moved, by mouse or keys, is looked at again by the next push.
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE && lParam)
+        if (CWnd* item = dialog->GetDlgItem(static_cast<short>(LOWORD(wParam))))
+            item->GetPushCache().Forget();
+
+    bool wantDefault = false;
+    bool* const outer = std::exchange(g_wantDefault, &wantDefault);
+    const LRESULT result = dialog->WindowProc(message, wParam, lParam);
+    g_wantDefault = outer;
+    if (wantDefault)
+        return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_QUERYDRAGICON:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORLISTBOX:
+        return static_cast<INT_PTR>(result);
+    default:
+        ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+}

@@ -1,0 +1,25 @@
+// The dialog procedure through which the platform's dialog manager reaches a dialog object,
+// and the key filter that keeps the window's keyboard rules where the manager's differ.
+#pragma once
+
+#include "Dialog.h"
+
+#include <vector>
+
+struct CDialog::NativeDialogState {
+    bool modal = false;
+    std::vector<unsigned char> templ; // the in-memory dialog template while it exists
+
+    static INT_PTR CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void Attach(CDialog* dialog, HWND hWnd);
+    static void Release(CDialog* dialog);
+};
+
+namespace yox::win32 {
+// The dialog that this window is, or null.
+CDialog* DialogFromHandle(HWND hWnd);
+// Sets the key filter for the dialogs of this thread (help key, focus corrections), once.
+void InstallDialogKeyFilter();
+// Lets the message being handled go on to the platform's dialog processing.
+void WantDefaultProcessing();
+} // namespace yox::win32
