@@ -25,13 +25,23 @@ for t in hyperfine Xvfb /usr/bin/time; do
   command -v "$t" >/dev/null || { echo "run.sh: $t is not installed" >&2; exit 1; }
 done
 
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/yox-bench.XXXXXX")"
+# On tmpfs where there is one: a record's sync costs next to nothing there, so the disk's own
+# variance stays out of the clicks, which both sides sync alike; what the sync costs on a real
+# disk is the durable row's, on ext4.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  WORK="$(mktemp -d /dev/shm/yox-bench.XXXXXX)"
+else
+  WORK="$(mktemp -d "${TMPDIR:-/tmp}/yox-bench.XXXXXX")"
+fi
+# The in-process benchmarks make their working directories under TMPDIR.
+mkdir "$WORK/tmp"
+export TMPDIR="$WORK/tmp"
 XVFB_PID=""
 MOUNTED=""
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   [ -n "$MOUNTED" ] && umount "$MOUNTED" 2>/dev/null
-  rm -rf "$WORK"
+  rm -rf "$WORK" "${DISK:-}"
 }
 trap cleanup EXIT
 LOG="$BIN/bench-log.txt"
@@ -272,20 +282,20 @@ cd "$WORK/start"
 say "a click with its record synced to the device, against the same click without"
 DURABLE_DIR=""
 if [ "$(id -u)" -eq 0 ] && command -v mkfs.ext4 >/dev/null; then
-  truncate -s 256M "$WORK/ext4.img"
-  mkdir "$WORK/ext4"
-  if mkfs.ext4 -q -F "$WORK/ext4.img" >>"$LOG" 2>&1 &&
-    mount -o loop "$WORK/ext4.img" "$WORK/ext4" >>"$LOG" 2>&1; then
-    MOUNTED="$WORK/ext4"
-    DURABLE_DIR="$WORK/ext4"
+  # The image on the machine's disk, not on tmpfs, so that a sync reaches a device.
+  DISK="$(mktemp -d "${YOX_BENCH_DISK_DIR:-/var/tmp}/yox-bench-disk.XXXXXX")"
+  truncate -s 256M "$DISK/ext4.img"
+  mkdir "$DISK/ext4"
+  if mkfs.ext4 -q -F "$DISK/ext4.img" >>"$LOG" 2>&1 &&
+    mount -o loop "$DISK/ext4.img" "$DISK/ext4" >>"$LOG" 2>&1; then
+    MOUNTED="$DISK/ext4"
+    DURABLE_DIR="$DISK/ext4"
   fi
 fi
 if [ -n "$DURABLE_DIR" ]; then
   TMPDIR="$DURABLE_DIR" gb durable 'BM_Durable' QT_QPA_PLATFORM="$OFFSCREEN"
   row "Click with its record synced vs the same click without, ext4 on a loop device" us - \
     "$(gb_reps durable BM_Durable_Sync)" "$(gb_reps durable BM_Durable_NoSync)"
-  grep -q 'switch for the record' "$WORK/durable.json" &&
-    note "The durable row is empty: this build's layer has no switch for the record's sync."
 else
   note "No durable row: mounting an ext4 image needs root and a loop device."
 fi
