@@ -322,9 +322,9 @@ rm -rf "$WORK/log-big"
 
 # ---- 5. replay of one long record ------------------------------------------------------------------
 say "Show Log on one long record, the click timed in process, vs glibc getline"
-for spec in "lines $SMALL_MB" "lines $LARGE_MB" "oneline $SMALL_MB" "oneline $LARGE_MB" \
+for file in "lines $SMALL_MB" "lines $LARGE_MB" "oneline $SMALL_MB" "oneline $LARGE_MB" \
     "chars $CHARS_MB"; do
-  read -r kind mb <<<"$spec"
+  read -r kind mb <<<"$file"
   mkdir "$WORK/$kind-$mb"
   "$BIN/bench_genlog" "$kind" $((mb * 1000000)) "$WORK/$kind-$mb/YOXLog.txt"
   cat "$WORK/$kind-$mb/YOXLog.txt" >/dev/null # into the page cache
