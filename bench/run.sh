@@ -152,16 +152,21 @@ cd "$WORK/start"
 S="$BIN/yox_bench_startup"
 F="$BIN/bench_floor_dialog"
 
+# command_of WHO: the unmodified program that the X-driven runs start, in cmd.
+command_of() {
+  case $1 in
+    yox) cmd=("$BUILD/yox") ;;
+    twin) cmd=("$F" --stay) ;;
+    stock) cmd=("$F" --stay --stock) ;;
+  esac
+}
+
 # ---- 1. start-up ---------------------------------------------------------------------------------
 say "start-up from outside, unmodified programs, Xvfb $XDISPLAY"
 # bench_x_launch appends "MAP FIRST_FRAME EXIT" per run; a round runs each program $X_RUNS times.
 for r in $(seq "$ROUNDS"); do
   for who in yox twin stock; do
-    case $who in
-      yox) cmd=("$BUILD/yox") ;;
-      twin) cmd=("$F" --stay) ;;
-      stock) cmd=("$F" --stay --stock) ;;
-    esac
+    command_of "$who"
     for _ in $(seq "$X_RUNS"); do
       DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$WORK/launch.$who.$r" "${cmd[@]}" >>"$LOG" 2>&1
     done
@@ -257,11 +262,7 @@ mkdir "$WORK/click"
 cd "$WORK/click"
 for r in $(seq "$ROUNDS"); do
   for who in yox twin stock; do
-    case $who in
-      yox) cmd=("$BUILD/yox") ;;
-      twin) cmd=("$F" --stay) ;;
-      stock) cmd=("$F" --stay --stock) ;;
-    esac
+    command_of "$who"
     DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --clicks "$X_CLICKS" "$WORK/click.$who.$r" \
       "${cmd[@]}" >>"$LOG" 2>&1
   done
