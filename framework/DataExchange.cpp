@@ -3,19 +3,20 @@
 #include "ListBox.h"
 
 #include <string_view>
-#include <utility>
 
 namespace {
-CWnd* g_lockoutNotifyWindow = nullptr;
+// The control nIDC of the exchanging window, looked up the first time only; null when there is
+// none.
+const BoundControl* Bound(CDataExchange* pDX, int nIDC) {
+    CWnd* dlg = pDX->m_pDlgWnd;
+    const BoundControl* bound = dlg->FindBoundControl(nIDC);
+    if (!bound) {
+        CWnd* item = dlg->GetDlgItem(nIDC);
+        bound = dlg->BindControl({nIDC, item, dynamic_cast<CListBox*>(item)});
+    }
+    return bound->item ? bound : nullptr;
+}
 } // namespace
-
-CWnd* AfxGetLockoutNotifyWindow() {
-    return g_lockoutNotifyWindow;
-}
-
-CWnd* yox::SetLockoutNotifyWindow(CWnd* window) {
-    return std::exchange(g_lockoutNotifyWindow, window);
-}
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetSafeHwnd())
@@ -27,7 +28,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 // Push: select the first row, from the top, that begins with the value, without regard to
 // case; the selection stays when none does. Pull: the selected row's whole text, or empty.
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    const BoundControl* bound = pDX->m_pDlgWnd->GetBoundControl(nIDC);
+    const BoundControl* bound = Bound(pDX, nIDC);
     CListBox* list = bound ? bound->list : nullptr;
     if (!list)
         return;
@@ -52,7 +53,7 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
 // Push: the control shows the value (a text it already shows is not set again). Pull: the
 // control's whole text.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    const BoundControl* bound = pDX->m_pDlgWnd->GetBoundControl(nIDC);
+    const BoundControl* bound = Bound(pDX, nIDC);
     if (!bound)
         return;
     CWnd* item = bound->item;

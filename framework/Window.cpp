@@ -1,9 +1,9 @@
 #include "Window.h"
 
 #include "App.h"
-#include "DataExchange.h"
-#include "ListBox.h"
 #include "Menu.h"
+
+#include <utility>
 
 const MessageMap* CWnd::GetThisMessageMap() {
     static const MessageMap map{CCmdTarget::GetThisMessageMap(), {}};
@@ -12,7 +12,16 @@ const MessageMap* CWnd::GetThisMessageMap() {
 
 namespace {
 unsigned long g_controlLookups = 0;
+CWnd* g_lockoutNotifyWindow = nullptr;
 } // namespace
+
+CWnd* AfxGetLockoutNotifyWindow() {
+    return g_lockoutNotifyWindow;
+}
+
+CWnd* yox::SetLockoutNotifyWindow(CWnd* window) {
+    return std::exchange(g_lockoutNotifyWindow, window);
+}
 
 unsigned long yox::ControlLookupCount() {
     return g_controlLookups;
@@ -26,7 +35,7 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return nullptr;
 }
 
-const BoundControl* CWnd::GetBoundControl(int nID) {
+const BoundControl* CWnd::FindBoundControl(int nID) {
     // An exchange asks for its controls in the same order every time: the one after the last
     // one found is tried first.
     const std::size_t n = m_bound.size();
@@ -35,13 +44,16 @@ const BoundControl* CWnd::GetBoundControl(int nID) {
         const BoundControl& b = m_bound[i];
         if (b.id == nID) {
             m_boundNext = i + 1 < n ? i + 1 : 0;
-            return b.item ? &b : nullptr;
+            return &b;
         }
     }
-    CWnd* item = GetDlgItem(nID);
-    m_bound.push_back({nID, item, dynamic_cast<CListBox*>(item)});
+    return nullptr;
+}
+
+const BoundControl* CWnd::BindControl(const BoundControl& bound) {
+    m_bound.push_back(bound);
     m_boundNext = 0;
-    return item ? &m_bound.back() : nullptr;
+    return &m_bound.back();
 }
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const {

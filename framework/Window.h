@@ -56,7 +56,10 @@ public:
     // Control `nID` for data exchange, looked up once and kept: an exchange runs for every line
     // of a replayed record, and one that changes nothing must cost nothing. Null when there
     // is no such control.
-    const BoundControl* GetBoundControl(int nID);
+    // The controls data exchange has bound, each looked up once: the entry for nID, or null
+    // when it has none yet; BindControl adds one (item null when there is no such control).
+    const BoundControl* FindBoundControl(int nID);
+    const BoundControl* BindControl(const BoundControl& bound);
 
     // Runs a message through the window's map, then the default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,4 +93,20 @@ protected:
 namespace yox {
 // How many times a control has been looked up by identifier so far, for tests.
 unsigned long ControlLookupCount();
+} // namespace yox
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+};
+
+// The window whose control notifications are ignored while it exchanges data.
+CWnd* AfxGetLockoutNotifyWindow();
+
+namespace yox {
+// Notes `window` as the one exchanging data and returns the window noted before.
+CWnd* SetLockoutNotifyWindow(CWnd* window);
 } // namespace yox

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the direction of the dialog layer's includes (see docs/architecture.md).
 
-1. The file-level include graph of framework/ has no cycle.
+1. The include graph of framework/ has no cycle, counting a header and the .cpp of the same name
+   in the same folder as one unit (a unit that includes another uses it).
 2. The portable core (framework/*) includes no file of a backend and no header of a toolkit or
    an operating system: only its own files, the C++ standard library, and "AfxNative.h", the
    one header each backend provides for it.
@@ -100,7 +101,16 @@ def main():
                 if not quoted or quoted[0] != stem:
                     breaches.append(f"{rel(path)}: does not include {stem} first")
 
-    # A cycle: depth-first search, with the path of the files being visited.
+    # The same graph between units: a header and its .cpp beside it are one.
+    def unit(path):
+        return os.path.splitext(path)[0]
+
+    units = {}
+    for path, edges in graph.items():
+        units.setdefault(unit(path), set()).update(unit(t) for t in edges if unit(t) != unit(path))
+    graph = {node: sorted(edges) for node, edges in units.items()}
+
+    # A cycle: depth-first search, with the path of the units being visited.
     state = {}
 
     def visit(node, trail):
