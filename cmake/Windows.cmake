@@ -21,13 +21,7 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
 target_include_directories(yox_framework PUBLIC framework framework/win32)
 target_link_libraries(yox_framework PUBLIC yox_warnings comctl32)
 
-add_library(yox_resources STATIC res/YOXResources.cpp res/YOXIcon.cpp)
-target_include_directories(yox_resources PUBLIC res)
-target_link_libraries(yox_resources PUBLIC yox_framework)
-
-add_library(yox_dialog STATIC src/YOXDlg.cpp)
-target_include_directories(yox_dialog PUBLIC src)
-target_link_libraries(yox_dialog PUBLIC "$<LINK_GROUP:RESCAN,yox_framework,yox_resources>")
+include(cmake/Program.cmake)
 
 # The resource script comes from the same tables, through a generator built for this machine.
 find_program(YOX_HOST_CXX NAMES g++ c++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
