@@ -20,7 +20,7 @@ class DialogWidget : public QWidget, public ControlOwner, public NativeControl {
 public:
     DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent);
     void Notify(int id, UINT code, QWidget* control) override;
-    const std::vector<DialogItem>& Items() const { return m_items; }
+    const std::vector<DialogItem>& Items() const override { return m_items; }
     DialogKeyboard& Keyboard() { return m_keyboard; }
 
     void SetText(std::string_view text) override;
