@@ -48,6 +48,7 @@ private:
     bool HandleKey(QKeyEvent* event);
     void Layout(const DialogUnits& du);
     bool FitFrame();
+    void SetFrameFunctions();
 
     const DialogTemplate& m_template;
     CDialog* m_owner;
@@ -57,6 +58,7 @@ private:
     bool m_centrePending = false;
     bool m_fixedSize = false;
     bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
+    bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing
     bool m_sizeCheckPending = false;
     QSize m_clientSize;
 };
