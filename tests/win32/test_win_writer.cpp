@@ -3,7 +3,7 @@
 // instance stopped while it holds the writers' lock delays the others' records but stops
 // nothing.
 #include "FileCallWatch.h"
-#include "TextFile.h"
+#include "TestHooks.h"
 #include "WinSupport.h"
 
 #include <string>
