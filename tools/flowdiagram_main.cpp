@@ -5,7 +5,8 @@
 #include "FlowDiagram.h"
 
 #include "App.h"
-#include "TestSupport.h"
+#include "Drive.h"
+#include "Files.h"
 #include "TextFile.h"
 
 #include <cstdio>
