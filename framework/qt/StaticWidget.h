@@ -13,7 +13,7 @@
 
 namespace yox::qt {
 
-class StaticWidget : public QFrame, public NativeControl {
+class StaticWidget : public QFrame, public Control {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     void SetText(std::string_view text) override;
