@@ -10,6 +10,7 @@
 #include "App.h"
 #include "FloorDialog.h"
 #include "PaintWatch.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "YOXDlg.h"

@@ -3,6 +3,7 @@
 // within one click per byte, and the program must be back in Null with nothing written.
 #include "App.h"
 #include "ReplayModel.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "YOXDlg.h"

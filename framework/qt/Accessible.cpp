@@ -176,7 +176,7 @@ QAccessibleInterface* LayerFactory(const QString&, QObject* object) {
         return new StaticAccessible(s);
     if (auto* g = dynamic_cast<GroupBoxWidget*>(w))
         return new GroupBoxAccessible(g);
-    if (w->isWindow() && AsNativeControl(w)) // the top-level window of a dialog
+    if (w->isWindow() && AsControl(w)) // the top-level window of a dialog
         return new HolderAccessible(w, QAccessible::Dialog);
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "App.h"
 
-#include "Display.h"
+#include "CodePage.h"
 #include "Icons.h"
 
 #include <QApplication>
@@ -142,8 +142,8 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
     QMessageBox box(QMessageBox::NoIcon,
-                    yox::qt::ToDisplay(app && app->m_pszAppName ? app->m_pszAppName : ""),
-                    yox::qt::ToDisplay(lpszText ? lpszText : ""), QMessageBox::Ok,
+                    yox::qt::FromCodePage(app && app->m_pszAppName ? app->m_pszAppName : ""),
+                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("afxMessageBox"));
     box.exec();

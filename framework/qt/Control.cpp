@@ -6,21 +6,21 @@
 
 namespace yox::qt {
 
-void NativeControl::WatchPushCache(PushCache* cache) {
+void Control::WatchPushCache(PushCache* cache) {
     m_pushCaches.push_back(cache);
 }
 
-void NativeControl::UnwatchPushCache(PushCache* cache) {
+void Control::UnwatchPushCache(PushCache* cache) {
     std::erase(m_pushCaches, cache);
 }
 
-void NativeControl::ForgetPushes() {
+void Control::ForgetPushes() {
     for (PushCache* cache : m_pushCaches)
         cache->Forget();
 }
 
-NativeControl* AsNativeControl(QWidget* widget) {
-    return dynamic_cast<NativeControl*>(widget);
+Control* AsControl(QWidget* widget) {
+    return dynamic_cast<Control*>(widget);
 }
 
 } // namespace yox::qt

@@ -14,10 +14,12 @@ class QWidget;
 
 namespace yox::qt {
 
-// Every widget that stands for one of the layer's windows.
-class NativeControl {
+// The layer's own interface of every widget that stands for one of its windows (the controls
+// and the dialog itself): what the dialog and the windows' wrappers ask of it, whatever the
+// Qt class beneath.
+class Control {
 public:
-    virtual ~NativeControl() = default;
+    virtual ~Control() = default;
     // What the control wants of the keyboard (DialogCode in DialogRules.h).
     virtual unsigned DialogCodes() const { return 0; }
     // Presses a push button, as a click does; other controls ignore it.
@@ -39,13 +41,13 @@ private:
 };
 
 // The layer's interface of a widget, or null for a widget that is not one of the layer's.
-NativeControl* AsNativeControl(QWidget* widget);
+Control* AsControl(QWidget* widget);
 
 // One control of a dialog: its template row, its widget and the widget's interface.
 struct DialogItem {
     const ControlTemplate* row;
     QWidget* widget;
-    NativeControl* control;
+    Control* control;
 };
 
 // Where a control's notifications go: the dialog that holds it.

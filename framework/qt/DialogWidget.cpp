@@ -1,9 +1,9 @@
 #include "DialogWidget.h"
 
 #include "Accessible.h"
+#include "CodePage.h"
 #include "Dialog.h"
 #include "DialogFont.h"
-#include "Display.h"
 #include "Menu.h"
 #include "StaticWidget.h"
 #include "TemplateBuilder.h"
@@ -49,7 +49,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     if (t.style & WS_MAXIMIZEBOX)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(ToDisplay(t.caption ? t.caption : ""));
+    setWindowTitle(FromCodePage(t.caption ? t.caption : ""));
     setFocusPolicy(Qt::NoFocus);
     m_fixedSize = !(t.style & WS_THICKFRAME);
 
@@ -95,11 +95,11 @@ bool DialogWidget::FitFrame() {
 }
 
 void DialogWidget::SetText(std::string_view text) {
-    setWindowTitle(ToDisplay(text));
+    setWindowTitle(FromCodePage(text));
 }
 
 std::string DialogWidget::Text() const {
-    return FromDisplay(windowTitle());
+    return ToCodePage(windowTitle());
 }
 
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {

@@ -16,7 +16,7 @@ class CDialog;
 
 namespace yox::qt {
 
-class DialogWidget : public QWidget, public ControlOwner, public NativeControl {
+class DialogWidget : public QWidget, public ControlOwner, public Control {
 public:
     DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent);
     void Notify(int id, UINT code, QWidget* control) override;

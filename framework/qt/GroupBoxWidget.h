@@ -8,7 +8,7 @@
 
 namespace yox::qt {
 
-class GroupBoxWidget : public QWidget, public NativeControl {
+class GroupBoxWidget : public QWidget, public Control {
 public:
     GroupBoxWidget(const ControlTemplate& t, QWidget* parent);
     QString Caption() const { return m_caption; }

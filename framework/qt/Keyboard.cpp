@@ -64,7 +64,7 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     const bool alt = mods == Qt::AltModifier;
     const bool noCtrlAlt = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const int at = IndexOf(focus);
-    NativeControl* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
+    Control* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
     const unsigned wants = focused ? focused->DialogCodes() : 0;
 
     switch (key) {

@@ -13,7 +13,7 @@
 
 namespace yox::qt {
 
-class StaticWidget : public QFrame, public NativeControl {
+class StaticWidget : public QFrame, public Control {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     unsigned DialogCodes() const override { return kStatic; }

@@ -3,13 +3,11 @@
 
 #include "App.h"
 #include "DialogRules.h"
-#include "ListBox.h"
 #include "Mnemonic.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -17,7 +15,7 @@ namespace {
 // marks it, and the message then goes on to the platform's dialog processing.
 bool* g_wantDefault = nullptr;
 
-const wchar_t* const kFocusHeld = L"YoxFocusHeld";
+using yox::win32::kFocusHeld;
 
 bool IsPushButton(HWND control) {
     return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) &
@@ -217,27 +215,11 @@ void CDialog::NativeDialogState::Attach(CDialog* dialog, HWND hWnd) {
     ::SetWindowLongPtrW(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
     dialog->m_hWnd = hWnd;
     for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        // The list's wrapper is a list box, so that data exchange can work the list.
         wchar_t kind[16] = {};
         ::GetClassNameW(c, kind, static_cast<int>(std::size(kind)));
-        std::unique_ptr<CWnd> wrapper;
-        if (::lstrcmpiW(kind, L"ListBox") == 0)
-            wrapper = std::make_unique<CListBox>();
-        else
-            wrapper = std::make_unique<CWnd>();
-        wrapper->Attach(c, static_cast<int>(static_cast<short>(::GetDlgCtrlID(c))));
-        dialog->m_children.push_back(std::move(wrapper));
+        dialog->AttachControl(c, static_cast<int>(static_cast<short>(::GetDlgCtrlID(c))),
+                              ::lstrcmpiW(kind, L"ListBox") == 0);
     }
-}
-
-void CDialog::NativeDialogState::Release(CDialog* dialog) {
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == dialog)
-        app->m_pMainWnd = nullptr;
-    dialog->m_sysMenu.reset();
-    dialog->m_bound.clear();
-    dialog->m_boundNext = 0;
-    dialog->m_children.clear();
-    dialog->Detach();
 }
 
 INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARAM wParam,
@@ -255,7 +237,7 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     if (!dialog)
         return FALSE;
     if (message == WM_NCDESTROY) {
-        Release(dialog);
+        dialog->ForgetWindow();
         return FALSE;
     }
     if (message == WM_SETFOCUS && ::GetPropW(hWnd, kFocusHeld))

@@ -12,10 +12,12 @@ struct CDialog::NativeDialogState {
 
     static INT_PTR CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void Attach(CDialog* dialog, HWND hWnd);
-    static void Release(CDialog* dialog);
 };
 
 namespace yox::win32 {
+// The dialog's property that names the control it holds the focus for: one that disabled
+// itself while it had the focus.
+inline constexpr const wchar_t* kFocusHeld = L"YoxFocusHeld";
 // The dialog that this window is, or null.
 CDialog* DialogFromHandle(HWND hWnd);
 // Sets the key filter for the dialogs of this thread (help key, focus corrections), once.

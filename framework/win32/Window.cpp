@@ -15,10 +15,6 @@
 // A window here is its handle and nothing more.
 struct CWnd::NativeState {};
 
-void CWnd::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
-}
-
 CWnd::~CWnd() {
     Detach();
 }
@@ -40,12 +36,12 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
         // The platform would leave no control with the focus, and the keys would stop working.
         // The dialog holds it for this control instead, and hands it back if the control
         // comes back first; until then the keys go on from this control.
-        ::SetPropW(dialog, L"YoxFocusHeld", m_hWnd);
+        ::SetPropW(dialog, yox::win32::kFocusHeld, m_hWnd);
         ::SetFocus(dialog);
     }
     const BOOL wasDisabled = ::EnableWindow(m_hWnd, bEnable);
-    if (bEnable && ::GetPropW(dialog, L"YoxFocusHeld") == m_hWnd) {
-        ::RemovePropW(dialog, L"YoxFocusHeld");
+    if (bEnable && ::GetPropW(dialog, yox::win32::kFocusHeld) == m_hWnd) {
+        ::RemovePropW(dialog, yox::win32::kFocusHeld);
         if (::GetFocus() == dialog)
             ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hWnd), TRUE);
     }

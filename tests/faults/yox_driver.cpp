@@ -15,6 +15,7 @@
 // flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
 // The driver ends at the end of its input or once the window has been closed.
 #include "App.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "YOXDlg.h"
 #include "resource.h"
