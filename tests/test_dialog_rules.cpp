@@ -47,16 +47,26 @@ TEST(DialogRules, TabAndTheArrowsWalkTheStopsThatCanTakeTheFocus) {
         int to;
     };
     const Case cases[] = {
-        {-1, true, false, 0},                       // the dialog's first stop
-        {-1, false, false, 9},                      // and its last
-        {0, true, false, 3},   {3, true, false, 5}, // statics and a disabled button passed over
-        {6, true, false, 8},   {9, true, false, 0}, // round the end
-        {0, false, false, 9},  {3, false, false, 0}, {4, true, false, 5}, // on from a control that
-                                                                          // disabled itself
-        {0, true, true, -1},   {0, false, true, -1}, // a group of its own keeps the focus
-        {3, true, true, 5},    {6, true, true, 3},   // round the group, not into the next
-        {3, false, true, 6},   {5, false, true, 3},  {9, true, true, 8},  {8, false, true, 9},
-        {4, false, true, 3},   {2, true, true, 3}, // from a control that takes no focus
+        {-1, true, false, 0},  // the dialog's first stop
+        {-1, false, false, 9}, // and its last
+        {0, true, false, 3},
+        {3, true, false, 5}, // statics and a disabled button passed over
+        {6, true, false, 8},
+        {9, true, false, 0}, // round the end
+        {0, false, false, 9},
+        {3, false, false, 0},
+        {4, true, false, 5}, // on from a control that
+                             // disabled itself
+        {0, true, true, -1},
+        {0, false, true, -1}, // a group of its own keeps the focus
+        {3, true, true, 5},
+        {6, true, true, 3}, // round the group, not into the next
+        {3, false, true, 6},
+        {5, false, true, 3},
+        {9, true, true, 8},
+        {8, false, true, 9},
+        {4, false, true, 3},
+        {2, true, true, 3}, // from a control that takes no focus
     };
     for (const Case& c : cases)
         EXPECT_EQ(yox::NextFocusStop(kDialog, c.from, c.forward, c.withinGroup), c.to)
