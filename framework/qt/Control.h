@@ -61,6 +61,12 @@ class ControlOwner {
 public:
     virtual ~ControlOwner() = default;
     virtual void Notify(int id, UINT code, QWidget* control) = 0;
+    // Its controls, one for each template row in the template's order, which is also the tab
+    // order: each widget with its row, so that nobody has to recover the row from the widget.
+    virtual const std::vector<DialogItem>& Items() const = 0;
 };
+
+// The controls of a dialog's top-level window; none for any other widget.
+const std::vector<DialogItem>& ItemsOf(const QWidget* window);
 
 } // namespace yox::qt

@@ -37,7 +37,10 @@ int CDialog::DoModal() {
         if (!m_nativeDialog)
             m_nativeDialog = yox::MakePimpl<NativeDialogState>();
         m_nativeDialog->loop = &loop;
-        m_hWnd->setWindowModality(Qt::ApplicationModal);
+        // A box over an owner blocks it; a dialog without one is the main window, which a
+        // window manager would neither minimize nor maximize if it were modal.
+        if (m_hWnd->parentWidget())
+            m_hWnd->setWindowModality(Qt::ApplicationModal);
         m_hWnd->show();
         m_hWnd->activateWindow();
         loop.exec(QEventLoop::DialogExec);

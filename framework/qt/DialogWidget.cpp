@@ -44,9 +44,13 @@ DialogUnits FitUnits(const DialogTemplate& t, QSize frame) {
 }
 } // namespace
 
+// A dialog without an owner is the application's main window: a normal top-level window to the
+// window manager (its own taskbar entry, minimize and maximize where the template asks), not a
+// dialog, which managers such as mutter neither minimize nor maximize.
 DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, (parent ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_template(t), m_owner(owner), m_keyboard(owner, m_items) {
     InstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
@@ -170,14 +174,23 @@ void DialogWidget::Centre() {
     move(topLeft);
 }
 
+// The frame's functions as the window manager reads them at each mapping.
+void DialogWidget::SetFrameFunctions() {
+    const Qt::WindowFlags flags = windowFlags();
+    yox::qt::SetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
+                               (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize,
+                               !m_fixedSize || m_maximizeNeedsResizing);
+}
+
 bool DialogWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_fixedSize &&
         (windowFlags() & Qt::WindowMaximizeButtonHint) && std::exchange(m_checkMaximize, false) &&
         FrameRefusesMaximize(this)) {
-        // This window manager offers Maximize only with resizing: give it that, and the
-        // normal size is kept by resizeEvent.
-        SetFrameFunctions(this, (windowFlags() & Qt::WindowMinimizeButtonHint) != 0, true, false,
-                          true);
+        // This window manager offers Maximize only with resizing: give it that, now and at
+        // every later mapping (a restore from the minimized state maps the window again), and
+        // the normal size is kept by resizeEvent.
+        m_maximizeNeedsResizing = true;
+        SetFrameFunctions();
     }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
@@ -205,9 +218,7 @@ void DialogWidget::changeEvent(QEvent* event) {
 
 void DialogWidget::showEvent(QShowEvent* event) {
     // The window exists now and is not yet mapped: the window manager reads these at mapping.
-    const Qt::WindowFlags flags = windowFlags();
-    SetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
-                      (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize, !m_fixedSize);
+    SetFrameFunctions();
     QWidget::showEvent(event);
 }
 
