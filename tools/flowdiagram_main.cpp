@@ -5,12 +5,14 @@
 #include "FlowDiagram.h"
 
 #include "App.h"
-#include "TestSupport.h"
+#include "Drive.h"
+#include "Files.h"
 #include "TextFile.h"
 #include "YOXResources.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -38,7 +40,8 @@ void Usage(std::FILE* to, const char* self) {
                  "  --help      show this text\n"
                  "\n"
                  "Exit status with --log: 0 when the log covers every transition, 1 when it\n"
-                 "misses some, 2 when FILE cannot be read or OUT cannot be drawn or written.\n",
+                 "misses some, 2 when FILE cannot be read, OUT cannot be drawn or written or\n"
+                 "OUT is FILE itself.\n",
                  self, self);
 }
 
@@ -104,6 +107,13 @@ int main(int argc, char** argv) {
     }
     if ((svgOut && !logName) || (logName && dotOut)) {
         Usage(stderr, self);
+        return kTrouble;
+    }
+    // The picture would replace the evidence it is drawn from, whatever name leads to it.
+    std::error_code unknown;
+    if (svgOut && std::filesystem::equivalent(logName, svgOut, unknown)) {
+        std::fprintf(stderr, "%s: %s is the log %s itself; draw the picture to another file\n",
+                     self, svgOut, logName);
         return kTrouble;
     }
 
