@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "DialogRules.h"
 #include "PushCache.h"
 #include "Resources.h"
 
@@ -13,20 +14,13 @@ class QWidget;
 
 namespace yox::qt {
 
-// What a control wants of the keyboard, as a platform's dialog manager asks each control for
-// its dialog code: the dialog's keyboard interface decides by these, not by widget types.
-enum DialogCode : unsigned {
-    kWantsArrows = 0x1,     // the arrow keys act inside the control
-    kWantsCharacters = 0x2, // a bare letter acts inside the control, not as a mnemonic
-    kPushButton = 0x4,      // Enter and the mnemonic press it
-};
-
 // The layer's own interface of every widget that stands for one of its windows (the controls
 // and the dialog itself): what the dialog and the windows' wrappers ask of it, whatever the
 // Qt class beneath.
 class Control {
 public:
     virtual ~Control() = default;
+    // What the control wants of the keyboard (DialogCode in DialogRules.h).
     virtual unsigned DialogCodes() const { return 0; }
     // Presses a push button, as a click does; other controls ignore it.
     virtual void Press() {}

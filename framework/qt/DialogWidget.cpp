@@ -22,25 +22,18 @@
 namespace yox::qt {
 
 namespace {
-// The dialog's units on its screen: the normal ones, or smaller ones where the work area cannot
-// hold the whole window (frame included) at its normal size, so that no control is out of
-// reach. Only the scale changes; the layout in dialog units stays.
-DialogUnits FitUnits(const DialogTemplate& t, QSize frame) {
-    DialogUnits du = ScreenDialogUnits();
+CRect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The dialog's units on the primary screen, where the whole window (frame included) fits the
+// work area.
+DialogUnits FitToScreen(const DialogTemplate& t, QSize frame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return du;
-    const QSize room = screen->availableGeometry().size() - frame;
-    const double normal = du.scale;
-    const double fit = std::min(room.width() / static_cast<double>(du.ToPixelsX(t.cx)),
-                                room.height() / static_cast<double>(du.ToPixelsY(t.cy)));
-    if (fit >= 1.0 || fit <= 0.0)
-        return du;
-    du.scale = normal * fit;
-    while (du.scale > normal / 8 &&
-           (du.ToPixelsX(t.cx) > room.width() || du.ToPixelsY(t.cy) > room.height()))
-        du.scale *= 0.99; // rounding may need a pixel more
-    return du;
+        return ScreenDialogUnits();
+    return FitUnits(t, ScreenDialogUnits(), frame.width(), frame.height(),
+                    ToRect(screen->availableGeometry()));
 }
 } // namespace
 
@@ -64,7 +57,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     setFocusPolicy(Qt::NoFocus);
     m_fixedSize = !(t.style & WS_THICKFRAME);
 
-    const DialogUnits du = FitUnits(t, QSize());
+    const DialogUnits du = FitToScreen(t, QSize(0, 0));
     m_items = BuildControls(t, this, this, du);
     for (const DialogItem& item : m_items)
         item.widget->installEventFilter(this);
@@ -97,7 +90,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
     const QSize frame = frameGeometry().size() - size();
-    const DialogUnits du = FitUnits(m_template, frame);
+    const DialogUnits du = FitToScreen(m_template, frame);
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
         return false;
@@ -166,12 +159,8 @@ void DialogWidget::Centre() {
     QSize frame = frameGeometry().size();
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
         frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
-    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if (!m_centreOver) {
-        topLeft.setX(std::max(topLeft.x(), area.left()));
-        topLeft.setY(std::max(topLeft.y(), area.top()));
-    }
-    move(topLeft);
+    const CPoint at = CentredPosition(frame.width(), frame.height(), ToRect(area), !m_centreOver);
+    move(at.x, at.y);
 }
 
 // The frame's functions as the window manager reads them at each mapping.
