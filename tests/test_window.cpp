@@ -504,7 +504,8 @@ TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
         after << c->geometry();
     EXPECT_EQ(before, after);
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
 }
 
 // Template 102's controls, copied by hand from the window's design, in dialog units; each
