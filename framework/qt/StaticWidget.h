@@ -17,6 +17,7 @@ class StaticWidget : public QFrame, public NativeControl {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     void SetText(std::string_view text) override;
+    void AppendText(std::string_view tail) override;
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);

@@ -63,6 +63,11 @@ void CWnd::SetWindowText(std::string_view text) {
         ::SetWindowTextW(m_hWnd, yox::win32::ToWide(text).c_str());
 }
 
+// The platform's control takes its text whole.
+void CWnd::ExtendWindowText(std::string_view text, std::size_t) {
+    SetWindowText(text);
+}
+
 void CWnd::GetWindowText(CString& text) const {
     text = m_hWnd ? CString(yox::win32::WindowText(m_hWnd)) : CString();
 }
