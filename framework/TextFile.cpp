@@ -1,8 +1,11 @@
 #include "TextFile.h"
 
+#include "TestHooks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 

@@ -1,5 +1,6 @@
 #include "FaultSupport.h"
 
+#include "TestHooks.h"
 #include "TextFile.h"
 
 #include <QApplication>

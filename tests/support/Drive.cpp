@@ -1,66 +1,17 @@
-// The Qt side of the test-support library: mouse clicks go through Qt Test, as a user's would
-// through the toolkit; everything else through the layer's own operations.
-#include "TestSupport.h"
+// The Qt side of the drive library: mouse clicks are the toolkit's mouse events, delivered as
+// it delivers a user's; everything else goes through the layer's own operations.
+#include "Drive.h"
 
 #include "App.h"
 #include "Wnd.h"
 
+#include <QApplication>
 #include <QListWidget>
-#include <QTest>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QWidget>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 namespace yox::test {
-
-InDirectory::InDirectory(const std::filesystem::path& path)
-    : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-}
-
-InDirectory::~InDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-}
-
-TempWorkDir::TempWorkDir(std::string_view prefix, bool enter) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory from " + pattern);
-    m_path = pattern;
-    if (enter) {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_path);
-    }
-}
-
-TempWorkDir::~TempWorkDir() {
-    std::error_code ignored;
-    if (!m_previous.empty())
-        std::filesystem::current_path(m_previous, ignored);
-    // A test may have taken its own permissions away to make the program fail.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 bool StartHeadlessApp() {
     return AfxWinInitHeadless() != FALSE;
@@ -75,13 +26,43 @@ QWidget* WidgetOf(const CWnd& dialog, int id) {
 CListBox* ListOf(const CWnd& dialog, int id) {
     return dynamic_cast<CListBox*>(dialog.GetDlgItem(id));
 }
+
+// The toolkit gives click focus only for the window system's own events, so a click made here
+// gives it the way the toolkit does: to the first enabled widget under the pointer, from the
+// one clicked outwards, that takes focus by clicking, unless one on the way has it already.
+void GiveClickFocus(QWidget* widget, QPoint pos) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(pos) && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        const QWidget* proxy = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isWindow() || proxy->hasFocus())
+            return;
+        pos += w->pos();
+    }
+}
+
+// A press and a release of the left button at `pos` of `widget`; the application passes each
+// on to the parents while a disabled or uninterested widget ignores it, as for a user's.
+void Click(QWidget* widget, QPoint pos) {
+    GiveClickFocus(widget, pos);
+    const QPointF global = widget->mapToGlobal(QPointF(pos));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, QPointF(pos), global, Qt::LeftButton, held, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
+        QApplication::sendEvent(widget, &event);
+    }
+}
 } // namespace
 
 bool ClickControl(const CWnd& dialog, int id) {
     QWidget* widget = WidgetOf(dialog, id);
     if (!widget)
         return false;
-    QTest::mouseClick(widget, Qt::LeftButton);
+    Click(widget, widget->rect().center());
     return true;
 }
 
@@ -95,7 +76,7 @@ bool ClickRow(const CWnd& dialog, int id, std::string_view text) {
         return false;
     list->scrollToItem(items.first());
     const QRect rect = list->visualItemRect(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    Click(list->viewport(), rect.center());
     return true;
 }
 
