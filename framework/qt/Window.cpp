@@ -110,10 +110,10 @@ void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
     m_pushCache.Forget();
     if (!m_hWnd)
         return;
-    if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+    if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
         control->AppendText(text.substr(std::min(shown, text.size())));
     else
-        m_hWnd->setWindowTitle(yox::qt::ToDisplay(text));
+        m_hWnd->setWindowTitle(yox::qt::FromCodePage(text));
 }
 
 void CWnd::GetWindowText(CString& text) const {
