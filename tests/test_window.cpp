@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,13 +204,52 @@ TEST_F(Window, MnemonicsPressTheirButtons) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-// Show Log disables the list that had the focus; a disabled control takes no keys, so bare
-// letters are mnemonics again and arrows no longer move the selection.
+// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
+// or Tab goes on from there, as on the platform's dialog manager.
+TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        std::string log;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Alt+R, Space: Restart twice",
+         {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Space, Qt::NoModifier}},
+         Record("Null", "Restart", "Null"),
+         false},
+        {"S, Tab, Space: the replay's Next, past the one record",
+         {{Qt::Key_S, Qt::NoModifier},
+          {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         kLaunch,
+         false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            std::filesystem::remove("YOXLog.txt");
+            SetUp();
+        }
+        first = false;
+        for (const auto& [key, mods] : c.keys)
+            Key(key, mods);
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        EXPECT_FALSE(InViewingMode());
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    }
+}
+
+// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
+// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
+// selection.
 TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
     ClickRow("Nominal");
     Key(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(InViewingMode());
-    ASSERT_EQ(Focus(), List());
+    ASSERT_EQ(Focus(), Control(IDC_SHOW_LOG));
     Key(Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), "Nominal");
     Key(Qt::Key_N);
@@ -278,12 +319,12 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
              Key(Qt::Key_Space);
          },
          Qt::Key_Space, kLaunch, false},
-        {"Alt+S on the list, then Enter",
+        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
          [this] {
              ClickRow("Nominal");
              Key(Qt::Key_S, Qt::AltModifier);
          },
-         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), true},
+         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
     };
     bool first = true;
     for (const Case& c : cases) {

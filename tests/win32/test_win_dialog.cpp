@@ -310,16 +310,28 @@ TEST_F(Sim, EscapeAndEnterOnTheListEndTheDialogAsBefore) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
+// A mnemonic clicks its button as the platform's dialog manager does: the button takes the
+// focus, so the next key goes on from there; the same while the dialog holds the focus for a
+// button that disabled itself.
+TEST_F(Sim, AMnemonicGivesItsButtonTheFocus) {
     Launch(true);
+    KeyAlt('R'); // the platform's own
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+    Key(VK_SPACE); // Restart again, not Exit
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
+
     Click(IDC_ADD_LOCAL);
     Click(IDC_SUCCEEDED); // clicked, so focused, and disabled by its own handler
     ASSERT_EQ(FocusId(), 0);
-    KeyAlt('S');
+    KeyAlt('S'); // Show Log takes the focus and disables itself: held for it now
+    EXPECT_EQ(FocusId(), 0);
+    Key(VK_TAB); // on from Show Log, not from Succeeded
+    EXPECT_EQ(FocusId(), IDC_NEXT_TRANS);
     KeyAlt('Q');
     KeyAlt('R');
-    EXPECT_EQ(FocusId(), 0);
-    Key(VK_TAB); // on from Succeeded: the list
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+    Key(VK_TAB, true); // back from Restart: the list
     EXPECT_EQ(FocusId(), IDC_STATE_LIST);
     Key(VK_UP);
     EXPECT_EQ(LogFile(),
