@@ -100,12 +100,13 @@ TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
     EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
     Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Down); // the list keeps its arrows: the selection moves and forces the state
+    Key(Qt::Key_Down); // the list keeps its arrows: on the last row, Down forces it again
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    EXPECT_EQ(LogFile(), kLaunch);
+    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
+    EXPECT_EQ(LogFile(), forcedNull);
     Key(Qt::Key_Up);
     EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
 }
 
 // The focus lands only where the window's rules let it: a push button or the list, enabled
@@ -179,6 +180,54 @@ TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
     }
     EXPECT_EQ(LogFile(), expected);
     EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
+}
+
+// Every navigation key in the focused list is reported as a selection change, also where the
+// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
+// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
+TEST_F(Window, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", Qt::Key_End, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Down, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_PageDown, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Right, Qt::NoModifier, "Null"},
+        {"Add Failed", Qt::Key_Home, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Left, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_PageUp, Qt::NoModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Left, Qt::ControlModifier, "Deleting"},
+        {"Nominal", Qt::Key_Right, Qt::ControlModifier, "Null"},
+        {"Nominal", Qt::Key_Home, Qt::ControlModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::ControlModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Down, Qt::ShiftModifier, "Null"},
+        {"Nominal", Qt::Key_Up, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Down, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Left, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Home, Qt::AltModifier, nullptr},
+    };
+    ClickRow("Null");
+    std::string former = "Null";
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.mods.toInt()));
+        ClickRow(c.start);
+        expected += Record(former, "State forced", c.start);
+        ASSERT_EQ(Focus(), List());
+        Key(c.key, c.mods);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        if (c.selected)
+            expected += Record(c.start, "State forced", c.selected);
+        former = c.selected ? c.selected : c.start;
+        EXPECT_EQ(LogFile(), expected);
+        expected = LogFile(); // one wrong row does not fail the rest
+    }
 }
 
 TEST_F(Window, MnemonicsPressTheirButtons) {
