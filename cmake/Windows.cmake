@@ -38,6 +38,7 @@ add_custom_command(
           -I${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/host
           -I${CMAKE_CURRENT_SOURCE_DIR}/res ${YOX_RCGEN_SOURCES} -o ${YOX_RC_DIR}/rcgen
   DEPENDS ${YOX_RCGEN_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/framework/Resources.h
+          ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXResources.h
           ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxTypes.h
           ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxValues.h
   COMMENT "Building the resource script generator for the build machine")

@@ -8,6 +8,7 @@
 #include "Drive.h"
 #include "Files.h"
 #include "TextFile.h"
+#include "YOXResources.h"
 
 #include <cstdio>
 #include <exception>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     }
 
     // The simulator's window is never shown: no display is needed.
-    static CWinApp app("yox_flowdiagram");
+    static CWinApp app(YOXResources(), "yox_flowdiagram");
     if (!yox::test::StartHeadlessApp())
         return logName ? kTrouble : 1;
     int result = 0;

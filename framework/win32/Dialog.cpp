@@ -112,6 +112,7 @@ int CDialog::DoModal() {
     if (!CreateFromTemplate())
         return -1;
     m_nativeDialog->modal = true;
+    const yox::win32::NestedLoop loop;
     const INT_PTR result =
         ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
                                   reinterpret_cast<LPCDLGTEMPLATEW>(m_nativeDialog->templ.data()),

@@ -190,6 +190,18 @@ void Centre(HWND hWnd, HWND owner) {
 }
 } // namespace
 
+bool yox::win32::InDialogHandler() {
+    return g_wantDefault != nullptr;
+}
+
+yox::win32::NestedLoop::NestedLoop() : m_outer(std::exchange(g_wantDefault, nullptr)) {
+    ShowPendingTexts();
+}
+
+yox::win32::NestedLoop::~NestedLoop() {
+    g_wantDefault = m_outer;
+}
+
 void yox::win32::WantDefaultProcessing() {
     if (g_wantDefault)
         *g_wantDefault = true;
@@ -253,6 +265,8 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     bool* const outer = std::exchange(g_wantDefault, &wantDefault);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);
     g_wantDefault = outer;
+    if (!outer)
+        yox::win32::ShowPendingTexts(); // the outermost handler has ended
     if (wantDefault)
         return FALSE;
     switch (message) {

@@ -24,4 +24,20 @@ CDialog* DialogFromHandle(HWND hWnd);
 void InstallDialogKeyFilter();
 // Lets the message being handled go on to the platform's dialog processing.
 void WantDefaultProcessing();
+// True while a dialog's message runs through the layer: texts set meanwhile wait for its end.
+bool InDialogHandler();
+// Gives each window the text that the handlers set on it since (defined with the windows).
+void ShowPendingTexts();
+// Held around a modal loop that a handler runs (a dialog, a message box): the texts set so
+// far show first, and the handlers of the loop's messages are outermost.
+class NestedLoop {
+public:
+    NestedLoop();
+    ~NestedLoop();
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+
+private:
+    bool* m_outer;
+};
 } // namespace yox::win32

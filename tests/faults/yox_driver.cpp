@@ -18,6 +18,7 @@
 #include "TestHooks.h"
 #include "TestSupport.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QByteArray>
@@ -194,7 +195,7 @@ private:
 
 int main() {
     AfxInitProcess(); // as the program starts
-    static CWinApp app("yox_driver");
+    static CWinApp app(YOXResources(), "yox_driver");
     if (!yox::test::StartHeadlessApp())
         return 2;
     int result = 0;
