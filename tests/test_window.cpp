@@ -550,12 +550,15 @@ TEST_F(Window, OtherSystemCommandsOpenNoAboutBox) {
         }
     });
     watch.start();
+    // A command that opens a modal window runs its loop inside SendMessage, where the watch
+    // closes it: when the call returns, there is nothing left to wait for.
     for (UINT command : {0x0000u, 0x0020u, 0x0030u, 0x0110u, 0x1010u}) {
         SCOPED_TRACE(command);
         m_dlg->SendMessage(WM_SYSCOMMAND, command, 0);
-        QTest::qWait(20);
         EXPECT_EQ(opened, 0);
     }
+    m_dlg->SendMessage(WM_SYSCOMMAND, 0x0010, 0); // the one that does, which the watch sees
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(m_dlg->IsEnded());
     EXPECT_EQ(LogFile(), kLaunch);
 }
@@ -582,16 +585,17 @@ TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     QList<QRect> before;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before << c->geometry();
+    QWidget* window = m_dlg->GetSafeHwnd();
+    const QSize normal = window->size();
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    QTest::qWait(20);
-    EXPECT_TRUE(m_dlg->GetSafeHwnd()->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized() && window->size() != normal; }));
     QList<QRect> after;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         after << c->geometry();
     EXPECT_EQ(before, after);
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-    QTest::qWait(20);
-    EXPECT_FALSE(m_dlg->GetSafeHwnd()->isMaximized());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
 }
 
 // Template 102's controls, copied by hand from the window's design, in dialog units; each
@@ -724,11 +728,15 @@ TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
     EXPECT_EQ(drawn("ab\rcd"), twoLines);
     EXPECT_NE(drawn("abcd"), twoLines);
     EXPECT_NE(drawn("ab\r\rcd"), twoLines);
-    // Far more text than fits: cut off at the bottom edge, painted without trouble.
-    SetText(IDC_LOG_VIEW, std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
-    QImage image(pane->size(), QImage::Format_ARGB32);
-    pane->render(&image);
-    EXPECT_FALSE(image.isNull());
+    // Far more text than fits: drawn down to the bottom edge and cut off there, in a pane that
+    // keeps its size.
+    const QSize size = pane->size();
+    const QImage empty = drawn("");
+    const std::string flood = std::string(100000, 'w') + "\n" + std::string(5000, '\n');
+    const QImage full = drawn(flood.c_str());
+    EXPECT_EQ(pane->size(), size);
+    const QRect bottom(0, full.height() - full.height() / 8, full.width(), full.height() / 8);
+    EXPECT_NE(full.copy(bottom), empty.copy(bottom));
 }
 
 // Bytes 0x80 to 0x9F show as the Western Windows code page shows them; the rest of the byte
