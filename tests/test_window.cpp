@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,12 +100,13 @@ TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
     EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
     Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Down); // the list keeps its arrows: the selection moves and forces the state
+    Key(Qt::Key_Down); // the list keeps its arrows: on the last row, Down forces it again
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    EXPECT_EQ(LogFile(), kLaunch);
+    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
+    EXPECT_EQ(LogFile(), forcedNull);
     Key(Qt::Key_Up);
     EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
 }
 
 // The focus lands only where the window's rules let it: a push button or the list, enabled
@@ -179,6 +182,54 @@ TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
     EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
 }
 
+// Every navigation key in the focused list is reported as a selection change, also where the
+// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
+// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
+TEST_F(Window, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", Qt::Key_End, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Down, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_PageDown, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Right, Qt::NoModifier, "Null"},
+        {"Add Failed", Qt::Key_Home, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Left, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_PageUp, Qt::NoModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Left, Qt::ControlModifier, "Deleting"},
+        {"Nominal", Qt::Key_Right, Qt::ControlModifier, "Null"},
+        {"Nominal", Qt::Key_Home, Qt::ControlModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::ControlModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Down, Qt::ShiftModifier, "Null"},
+        {"Nominal", Qt::Key_Up, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Down, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Left, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Home, Qt::AltModifier, nullptr},
+    };
+    ClickRow("Null");
+    std::string former = "Null";
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.mods.toInt()));
+        ClickRow(c.start);
+        expected += Record(former, "State forced", c.start);
+        ASSERT_EQ(Focus(), List());
+        Key(c.key, c.mods);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        if (c.selected)
+            expected += Record(c.start, "State forced", c.selected);
+        former = c.selected ? c.selected : c.start;
+        EXPECT_EQ(LogFile(), expected);
+        expected = LogFile(); // one wrong row does not fail the rest
+    }
+}
+
 TEST_F(Window, MnemonicsPressTheirButtons) {
     Key(Qt::Key_S); // bare letter: Exit has the focus and takes no characters
     EXPECT_TRUE(InViewingMode());
@@ -202,13 +253,52 @@ TEST_F(Window, MnemonicsPressTheirButtons) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-// Show Log disables the list that had the focus; a disabled control takes no keys, so bare
-// letters are mnemonics again and arrows no longer move the selection.
+// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
+// or Tab goes on from there, as on the platform's dialog manager.
+TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        std::string log;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Alt+R, Space: Restart twice",
+         {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Space, Qt::NoModifier}},
+         Record("Null", "Restart", "Null"),
+         false},
+        {"S, Tab, Space: the replay's Next, past the one record",
+         {{Qt::Key_S, Qt::NoModifier},
+          {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         kLaunch,
+         false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            std::filesystem::remove("YOXLog.txt");
+            SetUp();
+        }
+        first = false;
+        for (const auto& [key, mods] : c.keys)
+            Key(key, mods);
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        EXPECT_FALSE(InViewingMode());
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    }
+}
+
+// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
+// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
+// selection.
 TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
     ClickRow("Nominal");
     Key(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(InViewingMode());
-    ASSERT_EQ(Focus(), List());
+    ASSERT_EQ(Focus(), Control(IDC_SHOW_LOG));
     Key(Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), "Nominal");
     Key(Qt::Key_N);
@@ -278,12 +368,12 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
              Key(Qt::Key_Space);
          },
          Qt::Key_Space, kLaunch, false},
-        {"Alt+S on the list, then Enter",
+        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
          [this] {
              ClickRow("Nominal");
              Key(Qt::Key_S, Qt::AltModifier);
          },
-         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), true},
+         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
     };
     bool first = true;
     for (const Case& c : cases) {
