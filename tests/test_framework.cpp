@@ -148,6 +148,32 @@ TEST(LayerRouting, APushOfAGrownStringShowsItWhole) {
     }
 }
 
+// Each push that grows the shown pane is painted, also after a paint in between: the pane asks
+// for its repaint once until it is painted, not once for good.
+TEST(LayerRouting, AGrownPaneIsPaintedAfterEachPush) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
+    QWidget* pane = dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    pane->installEventFilter(&counter);
+    for (const char* line : {"Former State: Null\n", "Event: Ended\n", "New State: Null\n"}) {
+        const int before = counter.paints;
+        dlg.text += line;
+        dlg.UpdateData(FALSE);
+        dlg.text += line; // twice within one handler
+        dlg.UpdateData(FALSE);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << line;
+    }
+}
+
 TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {
     TempWorkDir dir;
     ProbeDlg dlg;

@@ -384,7 +384,8 @@ TEST_F(Sim, AMnemonicGivesItsButtonTheFocus) {
 
 // Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
 // one line across the width, and a multiline button's wrapped lines inside its height. The
-// margin is the push button's frame.
+// margin is the push button's frame; what the buttons draw is read back from their pixels in
+// test_win_captions.cpp.
 TEST_F(Sim, EveryCaptionFitsItsControl) {
     Launch(true);
     const HDC dc = ::GetDC(Dialog());
@@ -403,7 +404,10 @@ TEST_F(Sim, EveryCaptionFitsItsControl) {
         ::GetClassNameW(c, cls, 16);
         const bool button = std::wstring(cls) == L"Button" && (style & 0xF) != BS_GROUPBOX;
         const bool multiline = button && (style & BS_MULTILINE);
-        const int margin = button ? 2 * ::GetSystemMetrics(SM_CXEDGE) : 0;
+        // The label's place in a push button: inside the frame (and the default button's
+        // outline), a pixel to spare each side, as test_win_captions.cpp reads it drawn.
+        const int margin =
+            button ? 2 * (3 + ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? 1 : 0)) : 0;
         RECT need{0, 0, rc.right - margin, 0};
         ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
         const int id = static_cast<short>(::GetDlgCtrlID(c));
