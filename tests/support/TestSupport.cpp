@@ -1,18 +1,15 @@
-// The Qt side of the test-support library: mouse clicks go through Qt Test, as a user's would
-// through the toolkit; everything else through the layer's own operations.
+// The portable half of the test-support library: files, the application, and what a user
+// reads off a dialog, all through the layer's own operations. Each backend's TestSupport.cpp
+// (qt/, win32/) defines the rest: the working directory, and acting on the window as a user does.
 #include "TestSupport.h"
 
 #include "App.h"
+#include "ControlOf.h"
+#include "Resources.h"
 #include "Wnd.h"
 
-#include <QListWidget>
-#include <QTest>
-#include <QWidget>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace yox::test {
 
@@ -24,28 +21,6 @@ InDirectory::InDirectory(const std::filesystem::path& path)
 InDirectory::~InDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(m_previous, ignored);
-}
-
-TempWorkDir::TempWorkDir(std::string_view prefix, bool enter) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory from " + pattern);
-    m_path = pattern;
-    if (enter) {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_path);
-    }
-}
-
-TempWorkDir::~TempWorkDir() {
-    std::error_code ignored;
-    if (!m_previous.empty())
-        std::filesystem::current_path(m_previous, ignored);
-    // A test may have taken its own permissions away to make the program fail.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -67,37 +42,10 @@ bool StartHeadlessApp() {
 }
 
 namespace {
-QWidget* WidgetOf(const CWnd& dialog, int id) {
-    const CWnd* control = dialog.GetDlgItem(id);
-    return control ? control->GetSafeHwnd() : nullptr;
-}
-
 CListBox* ListOf(const CWnd& dialog, int id) {
     return dynamic_cast<CListBox*>(dialog.GetDlgItem(id));
 }
 } // namespace
-
-bool ClickControl(const CWnd& dialog, int id) {
-    QWidget* widget = WidgetOf(dialog, id);
-    if (!widget)
-        return false;
-    QTest::mouseClick(widget, Qt::LeftButton);
-    return true;
-}
-
-bool ClickRow(const CWnd& dialog, int id, std::string_view text) {
-    auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
-    if (!list)
-        return false;
-    const QList<QListWidgetItem*> items = list->findItems(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), Qt::MatchExactly);
-    if (items.size() != 1)
-        return false;
-    list->scrollToItem(items.first());
-    const QRect rect = list->visualItemRect(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    return true;
-}
 
 bool IsEnabled(const CWnd& dialog, int id) {
     const CWnd* control = dialog.GetDlgItem(id);
@@ -133,6 +81,21 @@ std::string ControlText(const CWnd& dialog, int id) {
     CString text;
     control->GetWindowText(text);
     return text.str();
+}
+
+int ControlOf(const CWnd& dialog, HWND window) {
+    if (!window)
+        return -1;
+    if (window == dialog.GetSafeHwnd())
+        return 0;
+    // The controls of every template the program has: a window has no way back to its
+    // identifier but the dialog's look-up.
+    for (const DialogTemplate& dlg : AfxGetResourceSet().dialogs)
+        for (const ControlTemplate& control : dlg.controls)
+            if (const CWnd* item = dialog.GetDlgItem(control.id);
+                item && item->GetSafeHwnd() == window)
+                return control.id;
+    return -1;
 }
 
 } // namespace yox::test
