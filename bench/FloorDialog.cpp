@@ -2,7 +2,7 @@
 
 #include "ControlPaint.h"
 #include "Flow.h"
-#include "Resources.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QGroupBox>
@@ -83,7 +83,7 @@ int Px(int du, double factor, double scale) {
 
 FloorDialog::FloorDialog(Content content, const char* logName) {
     const DialogTemplate* t = nullptr;
-    for (const DialogTemplate& d : AfxGetResourceSet().dialogs)
+    for (const DialogTemplate& d : YOXResources().dialogs)
         if (d.id == IDD_MAIN_DIALOG)
             t = &d;
     double scale = 1.0;

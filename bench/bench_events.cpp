@@ -10,9 +10,11 @@
 #include "App.h"
 #include "FloorDialog.h"
 #include "PaintWatch.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
 
     const yox::test::TempWorkDir dir("yox-bench");
 
-    static CWinApp app("YOX");
+    static CWinApp app(YOXResources(), "YOX");
     int result = 1;
     if (AfxWinInit()) {
         benchmark::RunSpecifiedBenchmarks();

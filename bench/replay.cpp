@@ -11,6 +11,7 @@
 #include "App.h"
 #include "PaintWatch.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int rounds = std::atoi(argv[1]);
-    static CWinApp app("YOX");
+    static CWinApp app(YOXResources(), "YOX");
     if (!AfxWinInit())
         return 1;
     int result = 0;

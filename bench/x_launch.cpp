@@ -9,7 +9,7 @@
 // click, "CLICK_MS PIXELS": from the press sent to the last update the server reported before
 // 60 ms of quiet, and the pixels those updates covered. The clicks walk the flow round from
 // Null back to Null, at the buttons' places in the program's own template.
-#include "Resources.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <X11/Xatom.h>
@@ -127,7 +127,7 @@ struct Point {
     int x, y;
 };
 Point ControlCentre(int id, int windowWidth) {
-    for (const DialogTemplate& t : AfxGetResourceSet().dialogs) {
+    for (const DialogTemplate& t : YOXResources().dialogs) {
         if (t.id != IDD_MAIN_DIALOG)
             continue;
         const double scale = windowWidth / (t.cx * 1.5);

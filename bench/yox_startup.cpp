@@ -9,6 +9,7 @@
 #include "App.h"
 #include "PaintWatch.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QPushButton>
@@ -65,7 +66,7 @@ private:
 
 class BenchApp : public CWinApp {
 public:
-    BenchApp() : CWinApp(nullptr) {}
+    BenchApp() : CWinApp(YOXResources()) {}
     BOOL InitInstance() override {
         Enable3dControlsStatic();
         BenchDlg dlg;

@@ -4,8 +4,8 @@ add_library(yox_resources STATIC res/YOXResources.cpp res/YOXIcon.cpp)
 target_include_directories(yox_resources PUBLIC res)
 target_link_libraries(yox_resources PUBLIC yox_framework)
 
-# The main dialog, shared by the program, its tools and its tests.
+# The main dialog, shared by the program, its tools and its tests. The application object hands
+# the resources to the layer, which links without them.
 add_library(yox_dialog STATIC src/YOXDlg.cpp)
 target_include_directories(yox_dialog PUBLIC src)
-# The layer reads the resources the program links in, so the two are searched together.
-target_link_libraries(yox_dialog PUBLIC "$<LINK_GROUP:RESCAN,yox_framework,yox_resources>")
+target_link_libraries(yox_dialog PUBLIC yox_resources yox_framework)

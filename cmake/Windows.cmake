@@ -6,7 +6,7 @@ enable_language(RC)
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The portable core (YOX_CORE_SOURCES, from the top-level list) on the Windows backend, whose
-# folder gives the core its AfxNative.h.
+# public folder gives the core its AfxNative.h; the backend's other headers are its own.
 add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
   framework/win32/DC.cpp
@@ -18,7 +18,7 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/Menu.cpp
   framework/win32/Text.cpp
   framework/win32/Window.cpp)
-target_include_directories(yox_framework PUBLIC framework framework/win32)
+target_include_directories(yox_framework PUBLIC framework framework/win32/include)
 target_link_libraries(yox_framework PUBLIC yox_warnings comctl32)
 
 include(cmake/Program.cmake)
@@ -38,6 +38,7 @@ add_custom_command(
           -I${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/host
           -I${CMAKE_CURRENT_SOURCE_DIR}/res ${YOX_RCGEN_SOURCES} -o ${YOX_RC_DIR}/rcgen
   DEPENDS ${YOX_RCGEN_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/framework/Resources.h
+          ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXResources.h
           ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxTypes.h
           ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxValues.h
   COMMENT "Building the resource script generator for the build machine")

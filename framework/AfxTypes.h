@@ -1,7 +1,7 @@
 // The types of the dialog layer as the program sees them.
 //
 // The platform's own types, values and native handles come from "AfxNative.h", which each
-// backend folder provides (the build puts exactly one backend folder on the include path):
+// backend's public folder provides (the build puts exactly one on the include path):
 // HWND, HDC and HMENU are whatever the backend's windows, painters and menus are. Everything
 // below is the same on every platform.
 #pragma once

@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include "Resources.h"
+
 namespace {
 CWinApp* g_app = nullptr;
 } // namespace
@@ -8,7 +10,8 @@ CWinApp* AfxGetApp() {
     return g_app;
 }
 
-CWinApp::CWinApp(const char* lpszAppName) {
+CWinApp::CWinApp(const ResourceSet& resources, const char* lpszAppName) {
+    AfxSetResourceSet(&resources);
     if (lpszAppName) {
         m_appName = lpszAppName;
         m_pszAppName = m_appName.c_str();

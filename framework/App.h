@@ -3,14 +3,16 @@
 
 #include "MessageMap.h"
 
-class CWnd;
-
 #include <string>
+
+class CWnd;
+struct ResourceSet;
 
 class CWinApp : public CCmdTarget {
 public:
-    // A null name means: name the application after the executable's file name.
-    explicit CWinApp(const char* lpszAppName = nullptr);
+    // Hands the program's resources to the layer (AfxGetResourceSet). A null name means: name
+    // the application after the executable's file name.
+    explicit CWinApp(const ResourceSet& resources, const char* lpszAppName = nullptr);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "AfxTypes.h"
-
-#include <memory>
+#include "Pimpl.h"
 
 class CWnd;
 
@@ -26,12 +25,9 @@ public:
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
-    // What the backend keeps for a paint cycle; the backend defines both.
+    // What the backend keeps for a paint cycle; the backend defines it.
     struct NativeState;
-    struct NativeStateDelete {
-        void operator()(NativeState* state) const;
-    };
 
 private:
-    std::unique_ptr<NativeState, NativeStateDelete> m_native;
+    yox::Pimpl<NativeState> m_native;
 };

@@ -4,19 +4,47 @@
 
 #include <string_view>
 
-namespace {
-// The control nIDC of the exchanging window, looked up the first time only; null when there is
-// none.
-const BoundControl* Bound(CDataExchange* pDX, int nIDC) {
-    CWnd* dlg = pDX->m_pDlgWnd;
-    const BoundControl* bound = dlg->FindBoundControl(nIDC);
+const yox::BoundControl* yox::BoundControls::Find(int nID) {
+    // An exchange asks for its controls in the same order every time: the one after the last
+    // one found is tried first.
+    const std::size_t n = m_bound.size();
+    std::size_t i = m_next;
+    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
+        const BoundControl& b = m_bound[i];
+        if (b.id == nID) {
+            m_next = i + 1 < n ? i + 1 : 0;
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+const yox::BoundControl* yox::BoundControls::Bind(const BoundControl& bound) {
+    m_bound.push_back(bound);
+    m_next = 0;
+    return &m_bound.back();
+}
+
+const yox::BoundControl* CDataExchange::Control(int nIDC) {
+    const yox::BoundControl* bound = m_bound.Find(nIDC);
     if (!bound) {
-        CWnd* item = dlg->GetDlgItem(nIDC);
-        bound = dlg->BindControl({nIDC, item, dynamic_cast<CListBox*>(item)});
+        CWnd* item = m_pDlgWnd->GetDlgItem(nIDC);
+        bound = m_bound.Bind({nIDC, item, dynamic_cast<CListBox*>(item)});
     }
     return bound->item ? bound : nullptr;
 }
-} // namespace
+
+// The window's exchange record is made here, with data exchange, so that the window needs
+// nothing of it but its name.
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+    if (!m_boundControls)
+        m_boundControls = yox::MakePimpl<yox::BoundControls>();
+    CWnd* const previous = AfxSetLockoutNotifyWindow(this);
+    CDataExchange dx(this, bSaveAndValidate, *m_boundControls);
+    DoDataExchange(&dx);
+    AfxSetLockoutNotifyWindow(previous);
+    return TRUE;
+}
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetSafeHwnd())
@@ -28,7 +56,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 // Push: select the first row, from the top, that begins with the value, without regard to
 // case; the selection stays when none does. Pull: the selected row's whole text, or empty.
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
-    const BoundControl* bound = Bound(pDX, nIDC);
+    const yox::BoundControl* bound = pDX->Control(nIDC);
     CListBox* list = bound ? bound->list : nullptr;
     if (!list)
         return;
@@ -53,7 +81,7 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
 // Push: the control shows the value (a text it already shows is not set again). Pull: the
 // control's whole text.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    const BoundControl* bound = Bound(pDX, nIDC);
+    const yox::BoundControl* bound = pDX->Control(nIDC);
     if (!bound)
         return;
     CWnd* item = bound->item;

@@ -2,6 +2,10 @@
 
 #include "App.h"
 #include "DataExchange.h"
+#include "ListBox.h"
+#include "Menu.h"
+
+#include <memory>
 
 const MessageMap* CDialog::GetThisMessageMap() {
     static const MessageMapEntry entries[] = {
@@ -25,6 +29,25 @@ CWnd* CDialog::Owner() const {
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd != this)
         return app->m_pMainWnd;
     return nullptr;
+}
+
+void CDialog::AttachControl(HWND hWnd, int nID, bool isListBox) {
+    std::unique_ptr<CWnd> wrapper;
+    if (isListBox)
+        wrapper = std::make_unique<CListBox>();
+    else
+        wrapper = std::make_unique<CWnd>();
+    wrapper->Attach(hWnd, nID);
+    m_children.push_back(std::move(wrapper));
+}
+
+void CDialog::ForgetWindow() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+    m_sysMenu.reset();
+    m_boundControls.reset();
+    m_children.clear();
+    Detach();
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -1,9 +1,8 @@
 // A dialog built from a template of the resource set, run modally or embedded.
 #pragma once
 
+#include "Pimpl.h"
 #include "Window.h"
-
-#include <memory>
 
 class CDialog : public CWnd {
 public:
@@ -27,11 +26,8 @@ public:
     virtual void OnCancel();
 
     // What the backend keeps for a dialog (its modal loop, its template in the platform's
-    // form); the backend defines both, and only its own code can use them.
+    // form); the backend defines it, and only its own code can use it.
     struct NativeDialogState;
-    struct NativeDialogStateDelete {
-        void operator()(NativeDialogState* state) const;
-    };
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,11 +36,18 @@ private:
     bool CreateFromTemplate();
     // The window that owns this dialog: its parent, else the application's main window.
     CWnd* Owner() const;
+    // Wraps one control of the dialog's window: a list as a list box, so that data exchange
+    // can work the list.
+    void AttachControl(HWND hWnd, int nID, bool isListBox);
+    // The window is gone or about to go: forgets it, its controls, what data exchange found of
+    // them and its system menu, and the application's main window when it was that. Each
+    // backend calls it from its own teardown.
+    void ForgetWindow();
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
     bool m_ended = false;
     int m_result = 0;
 
-    std::unique_ptr<NativeDialogState, NativeDialogStateDelete> m_nativeDialog;
+    yox::Pimpl<NativeDialogState> m_nativeDialog;
 };

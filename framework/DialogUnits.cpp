@@ -13,10 +13,10 @@ int MulDivRound(int value, double factor) {
 } // namespace
 
 int DialogUnits::ToPixelsX(int du) const {
-    return MulDivRound(du, 6.0 * scale / 4.0);
+    return MulDivRound(du, baseX * scale / 4.0);
 }
 int DialogUnits::ToPixelsY(int du) const {
-    return MulDivRound(du, 13.0 * scale / 8.0);
+    return MulDivRound(du, baseY * scale / 8.0);
 }
 
 } // namespace yox

@@ -7,6 +7,9 @@ const DWORD g_palette16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
 namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
+const ResourceSet kNoResources{};
+const ResourceSet* g_resources = &kNoResources;
+
 int PaletteIndex(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -15,6 +18,14 @@ int PaletteIndex(char c) {
     return -1; // transparent
 }
 } // namespace
+
+const ResourceSet& AfxGetResourceSet() {
+    return *g_resources;
+}
+
+void AfxSetResourceSet(const ResourceSet* resources) {
+    g_resources = resources ? resources : &kNoResources;
+}
 
 std::uint32_t IconImage::Pixel(int x, int y) const {
     const int index = PaletteIndex(rows[y][x]);

@@ -1,5 +1,6 @@
 // Resources as data: what the resource compiler would have linked into the executable.
-// The program's res/ library defines AfxGetResourceSet(); the layer only reads it.
+// The program hands its tables to the layer at start-up (CWinApp's constructor); the layer
+// only reads them.
 #pragma once
 
 #include "AfxTypes.h"
@@ -82,8 +83,9 @@ struct ResourceSet {
     const IconGroup* FindIcon(UINT id) const;
 };
 
-// Defined by the executable's resource library.
+// The resource set the program handed to the layer; an empty one before it has.
 const ResourceSet& AfxGetResourceSet();
+void AfxSetResourceSet(const ResourceSet* resources);
 
 // Standard 16-colour palette, as 0xRRGGBB, indexed like the icon rows.
 extern const DWORD g_palette16[16];

@@ -1,7 +1,10 @@
 #include "TextFile.h"
 
+#include "TestHooks.h"
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 

@@ -8,7 +8,6 @@
 #include "FileCalls.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,16 +17,6 @@ enum class TextOpenMode { Append, Truncate };
 // Size of the writer's buffer (written out once it reaches this) and of the reader's read
 // buffer.
 inline constexpr std::size_t kTextFileBufferSize = 64 * 1024;
-
-// Where failure diagnostics go; by default the line goes where the platform says them (standard
-// error on Linux), in one piece.
-// Tests replace it to capture lines. Passing nullptr restores the default.
-void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
-
-// For benchmarks only, to weigh what durability costs a click: false skips the sync that
-// flush() does after each write (and the directory sync after creating a file), so that
-// records stay in the page cache like any other write. The program never calls it.
-void SetTextFileDurable(bool durable);
 
 class CTextOutStream {
 public:

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Menu.h"
+#include "TestHooks.h"
 
 #include <utility>
 
@@ -19,7 +20,7 @@ CWnd* AfxGetLockoutNotifyWindow() {
     return g_lockoutNotifyWindow;
 }
 
-CWnd* yox::SetLockoutNotifyWindow(CWnd* window) {
+CWnd* AfxSetLockoutNotifyWindow(CWnd* window) {
     return std::exchange(g_lockoutNotifyWindow, window);
 }
 
@@ -33,27 +34,6 @@ CWnd* CWnd::GetDlgItem(int nID) const {
         if (child->m_nID == nID)
             return child.get();
     return nullptr;
-}
-
-const BoundControl* CWnd::FindBoundControl(int nID) {
-    // An exchange asks for its controls in the same order every time: the one after the last
-    // one found is tried first.
-    const std::size_t n = m_bound.size();
-    std::size_t i = m_boundNext;
-    for (std::size_t k = 0; k < n; ++k, i = i + 1 < n ? i + 1 : 0) {
-        const BoundControl& b = m_bound[i];
-        if (b.id == nID) {
-            m_boundNext = i + 1 < n ? i + 1 : 0;
-            return &b;
-        }
-    }
-    return nullptr;
-}
-
-const BoundControl* CWnd::BindControl(const BoundControl& bound) {
-    m_bound.push_back(bound);
-    m_boundNext = 0;
-    return &m_bound.back();
 }
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const {
@@ -95,11 +75,3 @@ void CWnd::OnPaint() {
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-    CWnd* const previous = yox::SetLockoutNotifyWindow(this);
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    yox::SetLockoutNotifyWindow(previous);
-    return TRUE;
-}

@@ -5,6 +5,7 @@
 #include "CString.h"
 #include "Menu.h"
 #include "MessageMap.h"
+#include "Pimpl.h"
 #include "PushCache.h"
 
 #include <memory>
@@ -12,15 +13,10 @@
 #include <vector>
 
 class CDataExchange;
-class CListBox;
-class CWnd;
 
-// A control of a dialog as data exchange finds it: its window, and the list box it is or null.
-struct BoundControl {
-    int id;
-    CWnd* item;
-    CListBox* list;
-};
+namespace yox {
+class BoundControls; // data exchange's (DataExchange.h)
+} // namespace yox
 
 class CWnd : public CCmdTarget {
 public:
@@ -44,6 +40,8 @@ public:
     BOOL IsIconic() const;
     void GetClientRect(CRect* rect) const;
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Runs DoDataExchange with the notifications of the window's controls ignored meanwhile;
+    // defined with data exchange (DataExchange.cpp).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     // The backend's window behind the object; for the layer and its tests, never the program.
@@ -53,23 +51,13 @@ public:
 
     // What data exchange last pushed into this control (see PushCache.h).
     PushCache& GetPushCache() { return m_pushCache; }
-    // Control `nID` for data exchange, looked up once and kept: an exchange runs for every line
-    // of a replayed record, and one that changes nothing must cost nothing. Null when there
-    // is no such control.
-    // The controls data exchange has bound, each looked up once: the entry for nID, or null
-    // when it has none yet; BindControl adds one (item null when there is no such control).
-    const BoundControl* FindBoundControl(int nID);
-    const BoundControl* BindControl(const BoundControl& bound);
 
     // Runs a message through the window's map, then the default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // What a backend keeps for a window besides its handle; the backend defines both, and only
-    // its own code can use them.
+    // What a backend keeps for a window besides its handle; the backend defines it, and only
+    // its own code can use it.
     struct NativeState;
-    struct NativeStateDelete {
-        void operator()(NativeState* state) const;
-    };
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -85,28 +73,12 @@ protected:
     std::unique_ptr<CMenu> m_sysMenu;
     HICON m_icons[2] = {nullptr, nullptr}; // small, big
     PushCache m_pushCache;
-    std::vector<BoundControl> m_bound; // forgotten with the controls
-    std::size_t m_boundNext = 0;
-    std::unique_ptr<NativeState, NativeStateDelete> m_native;
+    // The controls data exchange has found in this window, forgotten with the controls.
+    yox::Pimpl<yox::BoundControls> m_boundControls;
+    yox::Pimpl<NativeState> m_native;
 };
 
-namespace yox {
-// How many times a control has been looked up by identifier so far, for tests.
-unsigned long ControlLookupCount();
-} // namespace yox
-
-class CDataExchange {
-public:
-    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-    BOOL m_bSaveAndValidate;
-    CWnd* m_pDlgWnd;
-};
-
-// The window whose control notifications are ignored while it exchanges data.
+// The window whose control notifications are ignored while it exchanges data, and the setter
+// that notes one and returns the window noted before.
 CWnd* AfxGetLockoutNotifyWindow();
-
-namespace yox {
-// Notes `window` as the one exchanging data and returns the window noted before.
-CWnd* SetLockoutNotifyWindow(CWnd* window);
-} // namespace yox
+CWnd* AfxSetLockoutNotifyWindow(CWnd* window);

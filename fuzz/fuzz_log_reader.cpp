@@ -5,6 +5,7 @@
 // picks a variant: 0xFE puts the rest 8 bytes before the reader's block boundary, behind
 // filler; 0xFD reads with a buffer of 2 to 9 characters, picked by the next byte, so that
 // pieces of long lines come often.
+#include "TestHooks.h"
 #include "TextFile.h"
 
 #include <algorithm>

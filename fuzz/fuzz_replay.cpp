@@ -3,9 +3,11 @@
 // within one click per byte, and the program must be back in Null with nothing written.
 #include "App.h"
 #include "ReplayModel.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QPointingDevice>
@@ -61,7 +63,7 @@ void Check(std::size_t click, const yox_model::ReplayModel::View& want) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_workDir = new yox::test::TempWorkDir("yox-fuzz-replay", false);
-    static CWinApp app("yox_fuzz_replay");
+    static CWinApp app(YOXResources(), "yox_fuzz_replay");
     if (!yox::test::StartHeadlessApp())
         std::abort();
     // Only the reader's failures could be said here, and a regular file has none worth it.

@@ -1,5 +1,6 @@
 // The program's resources: dialog templates, strings, the icon group and the version block.
-#include "Resources.h"
+#include "YOXResources.h"
+
 #include "YOXIcon.h"
 #include "resource.h"
 
@@ -101,6 +102,6 @@ constexpr VersionInfo kVersion{
 const ResourceSet kResources{kDialogs, kStrings, kIcons, &kVersion};
 } // namespace
 
-const ResourceSet& AfxGetResourceSet() {
+const ResourceSet& YOXResources() {
     return kResources;
 }

@@ -6,10 +6,14 @@
 2. The portable core (framework/*) includes no file of a backend and no header of a toolkit or
    an operating system: only its own files, the C++ standard library, and "AfxNative.h", the
    one header each backend provides for it.
-3. Each .cpp of framework/ whose name has a header in its own folder or in the core includes
-   that header first: a header is defined by its own .cpp files.
-4. Tests, tools, fuzz targets, benchmarks and packaging include no backend's internal header;
-   a backend's public headers are AfxNative.h and ControlPaint.h.
+3. Each .cpp of framework/ whose name has a header in its own folder, in its backend's public
+   folder or in the core includes that header first: a header is defined by its own .cpp files.
+4. A backend's public headers are the ones in its include/ folder, the only one of its folders
+   on the include path; they include none of the backend's own headers. Tests, tools, fuzz
+   targets, benchmarks and packaging include no backend header but those.
+5. TestHooks.h, what only tests and benchmarks call, is included by no header of the layer and
+   nothing of the program: outside tests, fuzz targets and benchmarks, only by a .cpp file of
+   the layer that defines something it declares.
 
 Prints one line per breach and exits with 1 when there is any.
 """
@@ -21,8 +25,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FRAMEWORK = os.path.join(ROOT, "framework")
 BACKENDS = ("qt", "win32")
 SEAM = "AfxNative.h"
-BACKEND_PUBLIC = {SEAM, "ControlPaint.h"}
+PUBLIC = "include"  # a backend's public folder
+# The build machine's stand-in for the Windows seam, for the resource script generator alone.
+HOST = os.path.join(FRAMEWORK, "win32", "host")
 OUTSIDE = ("tests", "tools", "fuzz", "bench", "packaging", "src", "res")
+TEST_HOOKS = "TestHooks.h"
+HOOK_USERS = ("tests", "fuzz", "bench")
 STANDARD = {
     "algorithm", "array", "atomic", "cerrno", "charconv", "chrono", "climits", "cmath",
     "compare", "concepts", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "deque",
@@ -52,13 +60,23 @@ def backend_of(path):
     return rel[0] if len(rel) > 1 and rel[0] in BACKENDS else None
 
 
+def public_folder(backend):
+    return os.path.join(FRAMEWORK, backend, PUBLIC)
+
+
+def is_public(path):
+    backend = backend_of(path)
+    return backend is not None and os.path.dirname(path) in (public_folder(backend), HOST)
+
+
 def resolve(path, name):
-    """The framework file a quoted include of `path` names, or None for one outside it."""
-    folders = [os.path.dirname(path)]
+    """The framework file a quoted include of `path` names, or None for one outside it: the
+    including file's own folder first, then the include path (the core and, for a backend's
+    file, that backend's public folder)."""
+    folders = [os.path.dirname(path), FRAMEWORK]
     backend = backend_of(path)
     if backend:
-        folders.append(os.path.join(FRAMEWORK, backend))
-    folders.append(FRAMEWORK)
+        folders.append(public_folder(backend))
     for folder in folders:
         candidate = os.path.normpath(os.path.join(folder, name))
         if os.path.isfile(candidate) and candidate.startswith(FRAMEWORK):
@@ -90,12 +108,17 @@ def main():
                 continue
             if core and backend_of(target):
                 breaches.append(f"{rel(path)}: the core includes {rel(target)}")
+            if is_public(path) and not is_public(target) and backend_of(target):
+                breaches.append(f"{rel(path)}: a public header includes {rel(target)}, "
+                                "a backend's own")
             edges.append(target)
         graph[path] = edges
 
         if path.endswith(".cpp"):
             stem = os.path.splitext(os.path.basename(path))[0] + ".h"
             own = [os.path.join(os.path.dirname(path), stem), os.path.join(FRAMEWORK, stem)]
+            if backend_of(path):
+                own.append(os.path.join(public_folder(backend_of(path)), stem))
             if any(os.path.isfile(h) for h in own):
                 quoted = [name for kind, name in includes(path) if kind == '"']
                 if not quoted or quoted[0] != stem:
@@ -127,12 +150,17 @@ def main():
         if node not in state:
             visit(node, [node])
 
-    internal = {}
+    internal, public = {}, set()
     for backend in BACKENDS:
         for path in sources(os.path.join(FRAMEWORK, backend)):
-            name = os.path.basename(path)
-            if path.endswith(".h") and name not in BACKEND_PUBLIC:
-                internal.setdefault(name, rel(path))
+            if not path.endswith(".h"):
+                continue
+            if is_public(path):
+                public.add(os.path.basename(path))
+            else:
+                internal.setdefault(os.path.basename(path), rel(path))
+    for name in public:
+        internal.pop(name, None)
     for top in OUTSIDE:
         for path in sources(os.path.join(ROOT, top)):
             for kind, name in includes(path):
@@ -140,6 +168,22 @@ def main():
                 if kind == '"' and base in internal and not os.path.isfile(
                         os.path.join(os.path.dirname(path), name)):
                     breaches.append(f"{rel(path)}: includes {internal[base]}, a backend's own")
+
+    with open(os.path.join(FRAMEWORK, TEST_HOOKS), encoding="utf-8") as f:
+        hooks = re.findall(r"^\w[\w:<>, ]*?(\w+)\(", f.read(), re.M)
+    for top in ("framework",) + OUTSIDE:
+        if top in HOOK_USERS:
+            continue
+        for path in sources(os.path.join(ROOT, top)):
+            if not any(kind == '"' and os.path.basename(name) == TEST_HOOKS
+                       for kind, name in includes(path)):
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            defines = path.endswith(".cpp") and top == "framework" and any(
+                re.search(rf"\b{hook}\([^;]*?\)\s*{{", text) for hook in hooks)
+            if not defines:
+                breaches.append(f"{rel(path)}: includes {TEST_HOOKS}, for tests and benchmarks")
 
     for line in breaches:
         print(line)

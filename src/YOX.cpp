@@ -1,6 +1,7 @@
 #include "YOX.h"
 
 #include "YOXDlg.h"
+#include "YOXResources.h"
 
 const MessageMap* CFlowSimApp::GetThisMessageMap() {
     static const MessageMapEntry entries[] = {
@@ -10,7 +11,7 @@ const MessageMap* CFlowSimApp::GetThisMessageMap() {
     return &map;
 }
 
-CFlowSimApp::CFlowSimApp() : CWinApp(nullptr) {}
+CFlowSimApp::CFlowSimApp() : CWinApp(YOXResources()) {}
 CFlowSimApp::~CFlowSimApp() = default;
 
 CFlowSimApp theApp;

@@ -1,6 +1,7 @@
 // Replaying the log one record per click, over files of every shape the reader must handle.
 #include "SimFixture.h"
 
+#include "TestHooks.h"
 #include "TextFile.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 // the log file's exact bytes.
 #include "App.h"
 #include "SimFixture.h"
+#include "TestHooks.h"
 #include "TextFile.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -594,11 +595,25 @@ TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
     m_dlg->GetDlgItem(IDC_CHANGE_LOCAL)->GetWindowText(caption);
     EXPECT_EQ(caption.str(), "Local");
     EXPECT_EQ(Control(IDC_LOG_VIEW)->accessibleDescription().toStdString(), "Log view");
-    for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (c->objectName().startsWith("control") && c != Control(IDC_LOG_VIEW)) {
-            EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    // Every control of the template is in the tree a screen reader walks, and each has a name
+    // but the pane, which is named by what it shows.
+    QSet<QObject*> reached;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            ASSERT_NE(child, nullptr);
+            if (child->role() == QAccessible::ListItem) // the list's rows: the toolkit's own
+                continue;
+            reached << child->object();
+            if (child->object() != Control(IDC_LOG_VIEW) && child->role() != QAccessible::Graphic) {
+                EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
+                    << child->object()->objectName().toStdString();
+            }
+            walk(child);
         }
-    }
+    };
+    walk(QAccessible::queryAccessibleInterface(m_dlg->GetSafeHwnd()));
+    EXPECT_EQ(reached.size(), AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG)->controls.size());
 }
 
 TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {

@@ -1,7 +1,8 @@
 #include "FlowDiagram.h"
 #include "Coverage.h"
 
-#include "TestSupport.h"
+#include "Drive.h"
+#include "Files.h"
 #include "YOXDlg.h"
 #include "resource.h"
 

@@ -5,11 +5,14 @@
 #include "FlowDiagram.h"
 
 #include "App.h"
-#include "TestSupport.h"
+#include "Drive.h"
+#include "Files.h"
 #include "TextFile.h"
+#include "YOXResources.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -37,7 +40,8 @@ void Usage(std::FILE* to, const char* self) {
                  "  --help      show this text\n"
                  "\n"
                  "Exit status with --log: 0 when the log covers every transition, 1 when it\n"
-                 "misses some, 2 when FILE cannot be read or OUT cannot be drawn or written.\n",
+                 "misses some, 2 when FILE cannot be read, OUT cannot be drawn or written or\n"
+                 "OUT is FILE itself.\n",
                  self, self);
 }
 
@@ -105,6 +109,13 @@ int main(int argc, char** argv) {
         Usage(stderr, self);
         return kTrouble;
     }
+    // The picture would replace the evidence it is drawn from, whatever name leads to it.
+    std::error_code unknown;
+    if (svgOut && std::filesystem::equivalent(logName, svgOut, unknown)) {
+        std::fprintf(stderr, "%s: %s is the log %s itself; draw the picture to another file\n",
+                     self, svgOut, logName);
+        return kTrouble;
+    }
 
     // Opened before the walk, which runs in a directory of its own, so that a relative name
     // means what it meant to the caller; a file that cannot be read is told before any work.
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
     }
 
     // The simulator's window is never shown: no display is needed.
-    static CWinApp app("yox_flowdiagram");
+    static CWinApp app(YOXResources(), "yox_flowdiagram");
     if (!yox::test::StartHeadlessApp())
         return logName ? kTrouble : 1;
     int result = 0;

@@ -13,3 +13,8 @@ if command -v groff >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
 fi
+# The tool is for users: it links no test framework.
+if readelf -d "$prefix/bin/yox_flowdiagram" | grep -q 'libQt6Test'; then
+  echo "the installed yox_flowdiagram links Qt Test" >&2
+  exit 1
+fi

@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 using flowdiagram::Transition;
@@ -181,6 +184,7 @@ TEST_F(CoverageTest, CountsEachLogAsTheReplayReadsIt) {
 struct ToolRun {
     int status;
     std::string out;
+    std::string err;
 };
 
 ToolRun RunTool(const QStringList& arguments) {
@@ -188,7 +192,7 @@ ToolRun RunTool(const QStringList& arguments) {
     tool.start(QStringLiteral(YOX_FLOWDIAGRAM), arguments);
     tool.waitForFinished(60000);
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            tool.readAllStandardOutput().toStdString()};
+            tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -229,6 +233,53 @@ TEST_F(CoverageTest, ExitStatusTellsWhetherEverythingIsCovered) {
     EXPECT_NE(help.out.find("0 when the log covers every transition, 1 when it\nmisses some, 2"),
               std::string::npos)
         << help.out;
+}
+
+TEST_F(CoverageTest, RefusesToDrawThePictureOverTheLog) {
+    WriteFile("walk.txt", kOneWalk);
+    std::filesystem::create_symlink("walk.txt", "link.svg");
+    std::filesystem::create_hard_link("walk.txt", "hard.svg");
+    std::filesystem::create_directory("sub");
+    for (const char* svg : {"walk.txt", "./sub/../walk.txt", "link.svg", "hard.svg"}) {
+        SCOPED_TRACE(svg);
+        const ToolRun run = RunTool({"--log", "walk.txt", "--svg", svg});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("is the log walk.txt itself"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile("walk.txt"), kOneWalk);
+    }
+}
+
+// Without XDG_RUNTIME_DIR the tool makes a runtime directory of its own under the temporary
+// directory, which other users may write to: a link planted at the name it once used must
+// change nothing, and nothing of the tool's may stay behind.
+TEST_F(CoverageTest, MakesARuntimeDirectoryNobodyCanPlant) {
+    namespace fs = std::filesystem;
+    WriteFile("walk.txt", kOneWalk);
+    const fs::path victim = fs::absolute("victim");
+    fs::create_directory(victim);
+    fs::permissions(victim, fs::perms(0755));
+    fs::create_directory("tmp");
+    // The name under which the tool runs gives its directory's name; one of this test's own.
+    const std::string name = "yox-planted-" + std::to_string(getpid());
+    fs::create_symlink(YOX_FLOWDIAGRAM, name);
+    const fs::path planted = "/tmp/" + name + "-runtime-" + std::to_string(getuid());
+    fs::create_directory_symlink(victim, planted);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", QString::fromStdString(fs::absolute("tmp").string()));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QString::fromStdString(fs::absolute(name).string()), {"--log", "walk.txt"});
+    const bool finished = tool.waitForFinished(60000);
+    const fs::perms mode = fs::status(victim).permissions();
+    fs::remove(planted);
+
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(static_cast<int>(mode), 0755);
+    EXPECT_TRUE(fs::is_empty("tmp"));
+    EXPECT_EQ(tool.readAllStandardError().toStdString(), "");
 }
 
 // One drawn edge as a reader of the picture sees it.

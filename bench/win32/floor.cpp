@@ -1,7 +1,7 @@
 // The floor of the Windows start-up benchmark: a bare dialog of the platform from the
 // program's own template (data only), doing the program's first work by hand: the icon, the
 // system menu entry, the nine rows, the launch record written through, the buttons set.
-#include "Resources.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <string>
@@ -98,7 +98,7 @@ INT_PTR CALLBACK Proc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 } // namespace
 
 int main() {
-    Build(*AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG));
+    Build(*YOXResources().FindDialog(IDD_MAIN_DIALOG));
     const INT_PTR result = ::DialogBoxIndirectParamW(
         ::GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(g_bytes.data()), nullptr,
         Proc, 0);

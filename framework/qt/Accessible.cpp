@@ -4,6 +4,7 @@
 #include "Accessible.h"
 
 #include "ButtonWidget.h"
+#include "Control.h"
 #include "GroupBoxWidget.h"
 #include "StaticWidget.h"
 
@@ -17,16 +18,10 @@ namespace {
 
 // The controls of a dialog in creation order, which is also the tab order; their stacking
 // order is not (group boxes are lowered below what they frame).
-QList<QWidget*> ControlsInOrder(QWidget* dialog) {
+QList<QWidget*> ControlsInOrder(const QWidget* dialog) {
     QList<QWidget*> controls;
-    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow() && w->objectName().startsWith(QLatin1String("control")))
-            controls << w;
-    const auto index = [](const QWidget* w) {
-        return w->objectName().section(QLatin1Char('_'), 0, 0).mid(7).toInt();
-    };
-    std::stable_sort(controls.begin(), controls.end(),
-                     [&](QWidget* a, QWidget* b) { return index(a) < index(b); });
+    for (const DialogItem& item : ItemsOf(dialog))
+        controls << item.widget;
     return controls;
 }
 
@@ -176,7 +171,7 @@ QAccessibleInterface* LayerFactory(const QString&, QObject* object) {
         return new StaticAccessible(s);
     if (auto* g = dynamic_cast<GroupBoxWidget*>(w))
         return new GroupBoxAccessible(g);
-    if (w->isWindow() && AsNativeControl(w)) // the top-level window of a dialog
+    if (w->isWindow() && AsControl(w)) // the top-level window of a dialog
         return new HolderAccessible(w, QAccessible::Dialog);
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "AccessibleNames.h"
 
-#include "Display.h"
+#include "CodePage.h"
 #include "Mnemonic.h"
 #include "Resources.h"
 
@@ -13,11 +13,11 @@ void NameControls(const std::vector<DialogItem>& items) {
     for (const DialogItem& item : items) {
         const ControlTemplate& row = *item.row;
         if (row.name)
-            item.widget->setAccessibleName(ToDisplay(row.name));
+            item.widget->setAccessibleName(FromCodePage(row.name));
         else if (row.kind != ControlKind::StaticIcon && row.text && *row.text)
-            item.widget->setAccessibleName(ToDisplay(WithoutPrefixes(row.text)));
+            item.widget->setAccessibleName(FromCodePage(WithoutPrefixes(row.text)));
         if (row.description)
-            item.widget->setAccessibleDescription(ToDisplay(row.description));
+            item.widget->setAccessibleDescription(FromCodePage(row.description));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "App.h"
 
-#include "Display.h"
+#include "CodePage.h"
 #include "Icons.h"
 
 #include <QApplication>
@@ -142,8 +142,8 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
     QMessageBox box(QMessageBox::NoIcon,
-                    yox::qt::ToDisplay(app && app->m_pszAppName ? app->m_pszAppName : ""),
-                    yox::qt::ToDisplay(lpszText ? lpszText : ""), QMessageBox::Ok,
+                    yox::qt::FromCodePage(app && app->m_pszAppName ? app->m_pszAppName : ""),
+                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("afxMessageBox"));
     box.exec();
@@ -178,22 +178,43 @@ BOOL AfxWinInit() {
     return TRUE;
 }
 
+namespace {
+// The runtime directory a headless start made, and the process that made it (a forked child
+// must not take it away from its parent).
+std::filesystem::path g_madeRuntimeDir;
+pid_t g_runtimeDirMaker = 0;
+} // namespace
+
 BOOL AfxWinInitHeadless() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // The toolkit wants one, owned by us and private, or it warns at every start.
-        const std::string dir = std::string("/tmp/") + program_invocation_short_name + "-runtime-" +
-                                std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        chmod(dir.c_str(), 0700);
-        qputenv("XDG_RUNTIME_DIR", dir.c_str());
+        // The toolkit wants one, owned by us and private, or it warns at every start. It is a new
+        // one each time: under a shared temporary directory any fixed name can be planted, a
+        // link to somebody else's directory among others.
+        std::error_code noTemp;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+        if (noTemp)
+            temp = "/tmp";
+        std::string dir =
+            (temp / (std::string(program_invocation_short_name) + "-runtime-XXXXXX")).string();
+        if (mkdtemp(dir.data())) {
+            g_madeRuntimeDir = dir;
+            g_runtimeDirMaker = getpid();
+            qputenv("XDG_RUNTIME_DIR", dir.c_str());
+        }
     }
     return AfxWinInit();
 }
 
 void AfxWinTerm() {
     g_qtApp.reset();
+    if (!g_madeRuntimeDir.empty() && g_runtimeDirMaker == getpid()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_madeRuntimeDir, ignored);
+        qunsetenv("XDG_RUNTIME_DIR");
+        g_madeRuntimeDir.clear();
+    }
 }
 
 int AfxWinMain() {

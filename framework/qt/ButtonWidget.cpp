@@ -1,14 +1,14 @@
 #include "ButtonWidget.h"
 
+#include "CodePage.h"
 #include "ControlPaint.h"
-#include "Display.h"
 
 #include <QStyleOptionButton>
 
 namespace yox::qt {
 
 ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
-    : QPushButton(parent), m_caption(ToDisplay(t.text ? t.text : "")),
+    : QPushButton(parent), m_caption(FromCodePage(t.text ? t.text : "")),
       m_multiline((t.style & BS_MULTILINE) != 0) {
     setText(m_caption);
     // The layer handles mnemonics itself (bare letters as well as Alt); Qt's own would fire
@@ -24,14 +24,14 @@ ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwn
 }
 
 void ButtonWidget::SetText(std::string_view text) {
-    m_caption = ToDisplay(text);
+    m_caption = FromCodePage(text);
     setText(m_caption);
     setShortcut(QKeySequence());
     update();
 }
 
 std::string ButtonWidget::Text() const {
-    return FromDisplay(m_caption);
+    return ToCodePage(m_caption);
 }
 
 // A control that disables itself keeps the focus, as dialogs do: moving it on would put the

@@ -8,7 +8,7 @@
 
 namespace yox::qt {
 
-class ButtonWidget : public QPushButton, public NativeControl {
+class ButtonWidget : public QPushButton, public Control {
 public:
     ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
     QString Caption() const { return m_caption; }

@@ -6,21 +6,27 @@
 
 namespace yox::qt {
 
-void NativeControl::WatchPushCache(PushCache* cache) {
+void Control::WatchPushCache(PushCache* cache) {
     m_pushCaches.push_back(cache);
 }
 
-void NativeControl::UnwatchPushCache(PushCache* cache) {
+void Control::UnwatchPushCache(PushCache* cache) {
     std::erase(m_pushCaches, cache);
 }
 
-void NativeControl::ForgetPushes() {
+void Control::ForgetPushes() {
     for (PushCache* cache : m_pushCaches)
         cache->Forget();
 }
 
-NativeControl* AsNativeControl(QWidget* widget) {
-    return dynamic_cast<NativeControl*>(widget);
+Control* AsControl(QWidget* widget) {
+    return dynamic_cast<Control*>(widget);
+}
+
+const std::vector<DialogItem>& ItemsOf(const QWidget* window) {
+    static const std::vector<DialogItem> none;
+    const auto* owner = dynamic_cast<const ControlOwner*>(window);
+    return owner ? owner->Items() : none;
 }
 
 } // namespace yox::qt

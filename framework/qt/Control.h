@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "DialogRules.h"
 #include "PushCache.h"
 #include "Resources.h"
 
@@ -13,18 +14,13 @@ class QWidget;
 
 namespace yox::qt {
 
-// What a control wants of the keyboard, as a platform's dialog manager asks each control for
-// its dialog code: the dialog's keyboard interface decides by these, not by widget types.
-enum DialogCode : unsigned {
-    kWantsArrows = 0x1,     // the arrow keys act inside the control
-    kWantsCharacters = 0x2, // a bare letter acts inside the control, not as a mnemonic
-    kPushButton = 0x4,      // Enter and the mnemonic press it
-};
-
-// Every widget that stands for one of the layer's windows.
-class NativeControl {
+// The layer's own interface of every widget that stands for one of its windows (the controls
+// and the dialog itself): what the dialog and the windows' wrappers ask of it, whatever the
+// Qt class beneath.
+class Control {
 public:
-    virtual ~NativeControl() = default;
+    virtual ~Control() = default;
+    // What the control wants of the keyboard (DialogCode in DialogRules.h).
     virtual unsigned DialogCodes() const { return 0; }
     // Presses a push button, as a click does; other controls ignore it.
     virtual void Press() {}
@@ -45,13 +41,13 @@ private:
 };
 
 // The layer's interface of a widget, or null for a widget that is not one of the layer's.
-NativeControl* AsNativeControl(QWidget* widget);
+Control* AsControl(QWidget* widget);
 
 // One control of a dialog: its template row, its widget and the widget's interface.
 struct DialogItem {
     const ControlTemplate* row;
     QWidget* widget;
-    NativeControl* control;
+    Control* control;
 };
 
 // Where a control's notifications go: the dialog that holds it.
@@ -59,6 +55,12 @@ class ControlOwner {
 public:
     virtual ~ControlOwner() = default;
     virtual void Notify(int id, UINT code, QWidget* control) = 0;
+    // Its controls, one for each template row in the template's order, which is also the tab
+    // order: each widget with its row, so that nobody has to recover the row from the widget.
+    virtual const std::vector<DialogItem>& Items() const = 0;
 };
+
+// The controls of a dialog's top-level window; none for any other widget.
+const std::vector<DialogItem>& ItemsOf(const QWidget* window);
 
 } // namespace yox::qt

@@ -10,13 +10,9 @@ struct CPaintDC::NativeState {
     QPainter painter;
 };
 
-void CPaintDC::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
-}
-
 CPaintDC::CPaintDC(CWnd* pWnd) : CDC(nullptr) {
     if (pWnd && pWnd->GetSafeHwnd()) {
-        m_native.reset(new NativeState);
+        m_native = yox::MakePimpl<NativeState>();
         m_native->painter.begin(pWnd->GetSafeHwnd());
         m_hDC = &m_native->painter;
     }

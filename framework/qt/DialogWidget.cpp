@@ -1,9 +1,9 @@
 #include "DialogWidget.h"
 
 #include "Accessible.h"
+#include "CodePage.h"
 #include "Dialog.h"
 #include "DialogFont.h"
-#include "Display.h"
 #include "Menu.h"
 #include "StaticWidget.h"
 #include "TemplateBuilder.h"
@@ -22,31 +22,28 @@
 namespace yox::qt {
 
 namespace {
-// The dialog's units on its screen: the normal ones, or smaller ones where the work area cannot
-// hold the whole window (frame included) at its normal size, so that no control is out of
-// reach. Only the scale changes; the layout in dialog units stays.
-DialogUnits FitUnits(const DialogTemplate& t, QSize frame) {
-    DialogUnits du = ScreenDialogUnits();
+CRect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The dialog's units on the primary screen, where the whole window (frame included) fits the
+// work area.
+DialogUnits FitToScreen(const DialogTemplate& t, QSize frame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return du;
-    const QSize room = screen->availableGeometry().size() - frame;
-    const double normal = du.scale;
-    const double fit = std::min(room.width() / static_cast<double>(du.ToPixelsX(t.cx)),
-                                room.height() / static_cast<double>(du.ToPixelsY(t.cy)));
-    if (fit >= 1.0 || fit <= 0.0)
-        return du;
-    du.scale = normal * fit;
-    while (du.scale > normal / 8 &&
-           (du.ToPixelsX(t.cx) > room.width() || du.ToPixelsY(t.cy) > room.height()))
-        du.scale *= 0.99; // rounding may need a pixel more
-    return du;
+        return ScreenDialogUnits();
+    return FitUnits(t, ScreenDialogUnits(), frame.width(), frame.height(),
+                    ToRect(screen->availableGeometry()));
 }
 } // namespace
 
+// A dialog without an owner is the application's main window: a normal top-level window to the
+// window manager (its own taskbar entry, minimize and maximize where the template asks), not a
+// dialog, which managers such as mutter neither minimize nor maximize.
 DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, (parent ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_template(t), m_owner(owner), m_keyboard(owner, m_items) {
     InstallAccessibility();
     setObjectName(QStringLiteral("dialog%1").arg(t.id));
@@ -56,11 +53,11 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     if (t.style & WS_MAXIMIZEBOX)
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(ToDisplay(t.caption ? t.caption : ""));
+    setWindowTitle(FromCodePage(t.caption ? t.caption : ""));
     setFocusPolicy(Qt::NoFocus);
     m_fixedSize = !(t.style & WS_THICKFRAME);
 
-    const DialogUnits du = FitUnits(t, QSize());
+    const DialogUnits du = FitToScreen(t, QSize(0, 0));
     m_items = BuildControls(t, this, this, du);
     for (const DialogItem& item : m_items)
         item.widget->installEventFilter(this);
@@ -93,7 +90,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
     const QSize frame = frameGeometry().size() - size();
-    const DialogUnits du = FitUnits(m_template, frame);
+    const DialogUnits du = FitToScreen(m_template, frame);
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
         return false;
@@ -102,11 +99,11 @@ bool DialogWidget::FitFrame() {
 }
 
 void DialogWidget::SetText(std::string_view text) {
-    setWindowTitle(ToDisplay(text));
+    setWindowTitle(FromCodePage(text));
 }
 
 std::string DialogWidget::Text() const {
-    return FromDisplay(windowTitle());
+    return ToCodePage(windowTitle());
 }
 
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {
@@ -162,22 +159,27 @@ void DialogWidget::Centre() {
     QSize frame = frameGeometry().size();
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
         frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
-    QPoint topLeft = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    if (!m_centreOver) {
-        topLeft.setX(std::max(topLeft.x(), area.left()));
-        topLeft.setY(std::max(topLeft.y(), area.top()));
-    }
-    move(topLeft);
+    const CPoint at = CentredPosition(frame.width(), frame.height(), ToRect(area), !m_centreOver);
+    move(at.x, at.y);
+}
+
+// The frame's functions as the window manager reads them at each mapping.
+void DialogWidget::SetFrameFunctions() {
+    const Qt::WindowFlags flags = windowFlags();
+    yox::qt::SetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
+                               (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize,
+                               !m_fixedSize || m_maximizeNeedsResizing);
 }
 
 bool DialogWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_fixedSize &&
         (windowFlags() & Qt::WindowMaximizeButtonHint) && std::exchange(m_checkMaximize, false) &&
         FrameRefusesMaximize(this)) {
-        // This window manager offers Maximize only with resizing: give it that, and the
-        // normal size is kept by resizeEvent.
-        SetFrameFunctions(this, (windowFlags() & Qt::WindowMinimizeButtonHint) != 0, true, false,
-                          true);
+        // This window manager offers Maximize only with resizing: give it that, now and at
+        // every later mapping (a restore from the minimized state maps the window again), and
+        // the normal size is kept by resizeEvent.
+        m_maximizeNeedsResizing = true;
+        SetFrameFunctions();
     }
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
@@ -205,9 +207,7 @@ void DialogWidget::changeEvent(QEvent* event) {
 
 void DialogWidget::showEvent(QShowEvent* event) {
     // The window exists now and is not yet mapped: the window manager reads these at mapping.
-    const Qt::WindowFlags flags = windowFlags();
-    SetFrameFunctions(this, (flags & Qt::WindowMinimizeButtonHint) != 0,
-                      (flags & Qt::WindowMaximizeButtonHint) != 0, !m_fixedSize, !m_fixedSize);
+    SetFrameFunctions();
     QWidget::showEvent(event);
 }
 

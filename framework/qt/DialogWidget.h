@@ -16,11 +16,11 @@ class CDialog;
 
 namespace yox::qt {
 
-class DialogWidget : public QWidget, public ControlOwner, public NativeControl {
+class DialogWidget : public QWidget, public ControlOwner, public Control {
 public:
     DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent);
     void Notify(int id, UINT code, QWidget* control) override;
-    const std::vector<DialogItem>& Items() const { return m_items; }
+    const std::vector<DialogItem>& Items() const override { return m_items; }
     DialogKeyboard& Keyboard() { return m_keyboard; }
 
     void SetText(std::string_view text) override;
@@ -48,6 +48,7 @@ private:
     bool HandleKey(QKeyEvent* event);
     void Layout(const DialogUnits& du);
     bool FitFrame();
+    void SetFrameFunctions();
 
     const DialogTemplate& m_template;
     CDialog* m_owner;
@@ -57,6 +58,7 @@ private:
     bool m_centrePending = false;
     bool m_fixedSize = false;
     bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
+    bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing
     bool m_sizeCheckPending = false;
     QSize m_clientSize;
 };

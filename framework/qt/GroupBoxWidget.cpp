@@ -1,23 +1,23 @@
 #include "GroupBoxWidget.h"
 
+#include "CodePage.h"
 #include "ControlPaint.h"
-#include "Display.h"
 
 namespace yox::qt {
 
 GroupBoxWidget::GroupBoxWidget(const ControlTemplate& t, QWidget* parent)
-    : QWidget(parent), m_caption(ToDisplay(t.text ? t.text : "")) {
+    : QWidget(parent), m_caption(FromCodePage(t.text ? t.text : "")) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 // The caption is the template's; the window text is kept apart, as a title.
 void GroupBoxWidget::SetText(std::string_view text) {
-    setWindowTitle(ToDisplay(text));
+    setWindowTitle(FromCodePage(text));
 }
 
 std::string GroupBoxWidget::Text() const {
-    return FromDisplay(windowTitle());
+    return ToCodePage(windowTitle());
 }
 
 void GroupBoxWidget::paintEvent(QPaintEvent*) {

@@ -8,10 +8,11 @@
 
 namespace yox::qt {
 
-class GroupBoxWidget : public QWidget, public NativeControl {
+class GroupBoxWidget : public QWidget, public Control {
 public:
     GroupBoxWidget(const ControlTemplate& t, QWidget* parent);
     QString Caption() const { return m_caption; }
+    unsigned DialogCodes() const override { return kStatic; }
     void SetText(std::string_view text) override;
     std::string Text() const override;
 

@@ -1,18 +1,11 @@
 #include "Keyboard.h"
 
 #include "App.h"
-#include "Mnemonic.h"
 #include "Window.h"
 
 #include <QWidget>
 
 namespace yox::qt {
-
-bool CanTakeFocus(const DialogItem& item) {
-    const ControlKind kind = item.row->kind;
-    return (kind == ControlKind::PushButton || kind == ControlKind::ListBox) &&
-           item.widget->isEnabled() && !item.widget->isHidden();
-}
 
 int DialogKeyboard::IndexOf(const QWidget* widget) const {
     for (size_t i = 0; i < m_items.size(); ++i)
@@ -21,64 +14,43 @@ int DialogKeyboard::IndexOf(const QWidget* widget) const {
     return -1;
 }
 
-void DialogKeyboard::FocusFirst() {
-    for (const DialogItem& item : m_items) {
-        if (CanTakeFocus(item)) {
-            item.widget->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+std::vector<DialogControl> DialogKeyboard::Controls() const {
+    std::vector<DialogControl> controls;
+    controls.reserve(m_items.size());
+    for (const DialogItem& item : m_items)
+        controls.push_back(ControlOf(*item.row, item.control->DialogCodes(),
+                                     item.widget->isEnabled(), !item.widget->isHidden()));
+    return controls;
 }
 
-// Tab steps through every control in creation order, wrapping; an arrow key steps within the
-// control's group, which runs from a WS_GROUP control (or the first control) up to the next.
+void DialogKeyboard::FocusFirst() {
+    const int first = NextFocusStop(Controls(), -1, true, false);
+    if (first >= 0)
+        m_items[static_cast<size_t>(first)].widget->setFocus(Qt::OtherFocusReason);
+}
+
+// Tab or an arrow key: the focus moves where the rules say, and the key is the dialog's even
+// where no control can take it.
 bool DialogKeyboard::MoveFocus(int from, bool forward, bool withinGroup) {
-    const int n = static_cast<int>(m_items.size());
-    if (n == 0)
+    if (m_items.empty())
         return false;
-    if (from < 0)
-        from = forward ? n - 1 : 0;
-    int first = 0;
-    int size = n;
-    if (withinGroup) {
-        auto opensGroup = [this](int i) {
-            return (m_items[static_cast<size_t>(i)].row->style & WS_GROUP) != 0;
-        };
-        first = from;
-        while (first > 0 && !opensGroup(first))
-            --first;
-        int last = from;
-        while (last + 1 < n && !opensGroup(last + 1))
-            ++last;
-        size = last - first + 1;
-    }
-    // Tab may come back to the control it started from; an arrow key never needs to.
-    const int steps = withinGroup ? size - 1 : size;
-    for (int k = 1; k <= steps; ++k) {
-        const int i = first + ((from - first + (forward ? k : size - k)) % size);
-        const DialogItem& item = m_items[static_cast<size_t>(i)];
-        if (CanTakeFocus(item)) {
-            item.widget->setFocus(forward || withinGroup ? Qt::TabFocusReason
-                                                         : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    const int to = NextFocusStop(Controls(), from, forward, withinGroup);
+    if (to >= 0)
+        m_items[static_cast<size_t>(to)].widget->setFocus(
+            forward || withinGroup ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-// The next push button after the focus whose mnemonic is the letter is pressed, if it can be.
+// The button whose mnemonic is the letter is pressed, if it can be; a matched letter is the
+// dialog's either way.
 bool DialogKeyboard::PressMnemonic(int from, char letter) {
-    const int n = static_cast<int>(m_items.size());
-    for (int k = 1; k <= n; ++k) {
-        const DialogItem& item = m_items[static_cast<size_t>((from + k + n) % n)];
-        if (item.row->kind != ControlKind::PushButton ||
-            MnemonicOf(item.row->text ? item.row->text : "") != letter)
-            continue;
-        if (CanTakeFocus(item))
-            item.control->Press();
-        return true;
-    }
-    return false;
+    const std::vector<DialogControl> controls = Controls();
+    const int target = MnemonicTarget(controls, from, letter);
+    if (target < 0)
+        return false;
+    if (CanTakeFocus(controls[static_cast<size_t>(target)]))
+        m_items[static_cast<size_t>(target)].control->Press();
+    return true;
 }
 
 void DialogKeyboard::Command(int id) {
@@ -92,7 +64,7 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     const bool alt = mods == Qt::AltModifier;
     const bool noCtrlAlt = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const int at = IndexOf(focus);
-    NativeControl* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
+    Control* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
     const unsigned wants = focused ? focused->DialogCodes() : 0;
 
     switch (key) {

@@ -14,10 +14,6 @@ class CWnd;
 
 namespace yox::qt {
 
-// Whether the focus may land on a control: a push button or the list, enabled and not hidden.
-// Statics and group boxes never take it.
-bool CanTakeFocus(const DialogItem& item);
-
 class DialogKeyboard {
 public:
     // `items` in creation order, which is the tab order; `owner` gets the commands.
@@ -32,6 +28,8 @@ public:
 
 private:
     int IndexOf(const QWidget* widget) const;
+    // The controls as the dialog's rules see them now (DialogRules.h).
+    std::vector<DialogControl> Controls() const;
     bool MoveFocus(int from, bool forward, bool withinGroup);
     bool PressMnemonic(int from, char letter);
     void Command(int id);

@@ -1,6 +1,6 @@
 #include "ListBoxWidget.h"
 
-#include "Display.h"
+#include "CodePage.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,7 +57,7 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
 }
 
 int ListBoxWidget::InsertSorted(std::string_view bytes) {
-    const QString text = ToDisplay(bytes);
+    const QString text = FromCodePage(bytes);
     int row = count();
     if (m_sorted) {
         for (int i = 0; i < count(); ++i) {
@@ -186,11 +186,11 @@ bool ListBoxWidget::focusNextPrevChild(bool next) {
 }
 
 void ListBoxWidget::SetText(std::string_view text) {
-    setWindowTitle(ToDisplay(text));
+    setWindowTitle(FromCodePage(text));
 }
 
 std::string ListBoxWidget::Text() const {
-    return FromDisplay(windowTitle());
+    return ToCodePage(windowTitle());
 }
 
 } // namespace yox::qt

@@ -12,7 +12,7 @@
 
 namespace yox::qt {
 
-class ListBoxWidget : public QListWidget, public NativeControl {
+class ListBoxWidget : public QListWidget, public Control {
 public:
     ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner);
     // Adds a row where the list's order puts it; its text is the program's bytes.

@@ -1,6 +1,6 @@
 #include "Menu.h"
 
-#include "Display.h"
+#include "CodePage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -13,7 +13,7 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const char* lpszNewItem) {
         m_hMenu->addSeparator();
         return TRUE;
     }
-    QString text = yox::qt::ToDisplay(lpszNewItem ? lpszNewItem : "");
+    QString text = yox::qt::FromCodePage(lpszNewItem ? lpszNewItem : "");
     QString shortcut;
     if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
         shortcut = text.mid(tab + 1);

@@ -1,6 +1,6 @@
 #include "StaticWidget.h"
 
-#include "Display.h"
+#include "CodePage.h"
 #include "Mnemonic.h"
 
 #include <QAccessible>
@@ -34,11 +34,11 @@ struct ShownLine {
 ShownLine Resolve(std::string_view line, bool noPrefix) {
     ShownLine out;
     if (noPrefix) {
-        out.text = ToDisplay(line);
+        out.text = FromCodePage(line);
         return out;
     }
     const PrefixedText resolved = ResolvePrefixes(line);
-    out.text = ToDisplay(resolved.text);
+    out.text = FromCodePage(resolved.text);
     for (const size_t at : resolved.underlined) {
         QTextLayout::FormatRange range;
         range.start = static_cast<int>(at);
@@ -95,7 +95,7 @@ QString StaticWidget::DisplayedText() const {
         shown += Resolve(rest.substr(0, end), m_noPrefix).text;
         if (end == std::string_view::npos)
             return shown;
-        shown += ToDisplay(rest.substr(end, next - end)); // the line end as held
+        shown += FromCodePage(rest.substr(end, next - end)); // the line end as held
         rest.remove_prefix(next);
     }
 }

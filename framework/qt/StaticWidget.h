@@ -13,9 +13,10 @@
 
 namespace yox::qt {
 
-class StaticWidget : public QFrame, public NativeControl {
+class StaticWidget : public QFrame, public Control {
 public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
+    unsigned DialogCodes() const override { return kStatic; }
     void SetText(std::string_view text) override;
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved

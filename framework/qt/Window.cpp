@@ -1,8 +1,8 @@
 #include "Window.h"
 
+#include "CodePage.h"
 #include "Control.h"
 #include "DC.h"
-#include "Display.h"
 #include "Icons.h"
 #include "Menu.h"
 #include "SystemMenu.h"
@@ -43,10 +43,6 @@ void Maximize(QWidget* widget) {
 }
 } // namespace
 
-void CWnd::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
-}
-
 CWnd::~CWnd() {
     Detach();
 }
@@ -57,9 +53,9 @@ void CWnd::Attach(HWND hWnd, int nID) {
     m_nID = nID;
     if (hWnd) {
         if (!m_native)
-            m_native.reset(new NativeState);
+            m_native = yox::MakePimpl<NativeState>();
         m_native->guard = new NativeState::Guard(hWnd, this);
-        if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(hWnd))
+        if (yox::qt::Control* control = yox::qt::AsControl(hWnd))
             control->WatchPushCache(&m_pushCache);
     }
 }
@@ -67,7 +63,7 @@ void CWnd::Attach(HWND hWnd, int nID) {
 void CWnd::Detach() {
     m_pushCache.Forget();
     if (m_hWnd)
-        if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+        if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
             control->UnwatchPushCache(&m_pushCache);
     if (m_native && m_native->guard) {
         m_native->guard->Release();
@@ -103,19 +99,19 @@ void CWnd::SetWindowText(std::string_view text) {
     m_pushCache.Forget();
     if (!m_hWnd)
         return;
-    if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+    if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
         control->SetText(text);
     else
-        m_hWnd->setWindowTitle(yox::qt::ToDisplay(text));
+        m_hWnd->setWindowTitle(yox::qt::FromCodePage(text));
 }
 
 void CWnd::GetWindowText(CString& text) const {
     if (!m_hWnd)
         text.Empty();
-    else if (yox::qt::NativeControl* control = yox::qt::AsNativeControl(m_hWnd))
+    else if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
         text = CString(control->Text());
     else
-        text = CString(yox::qt::FromDisplay(m_hWnd->windowTitle()));
+        text = CString(yox::qt::ToCodePage(m_hWnd->windowTitle()));
 }
 
 BOOL CWnd::IsIconic() const {

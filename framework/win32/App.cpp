@@ -1,5 +1,6 @@
 // The application object, its entry sequence, icons and message boxes on the platform.
 #include "App.h"
+#include "DialogProc.h"
 #include "Icons.h"
 #include "Text.h"
 #include "Window.h"
@@ -54,6 +55,7 @@ int AfxMessageBox(const char* lpszText) {
     HWND owner = ::GetActiveWindow();
     if (!owner && app && app->m_pMainWnd)
         owner = app->m_pMainWnd->GetSafeHwnd();
+    const yox::win32::NestedLoop loop;
     ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK);
     return IDOK;
 }

@@ -7,13 +7,9 @@ struct CPaintDC::NativeState {
     PAINTSTRUCT ps;
 };
 
-void CPaintDC::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
-}
-
 CPaintDC::CPaintDC(CWnd* pWnd) : CDC(nullptr) {
     if (pWnd && pWnd->GetSafeHwnd()) {
-        m_native.reset(new NativeState{pWnd->GetSafeHwnd(), {}});
+        m_native = yox::MakePimpl<NativeState>(NativeState{pWnd->GetSafeHwnd(), {}});
         m_hDC = ::BeginPaint(m_native->hWnd, &m_native->ps);
     }
 }

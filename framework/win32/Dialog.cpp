@@ -95,16 +95,12 @@ std::vector<unsigned char> BuildTemplate(const DialogTemplate& t) {
 }
 } // namespace
 
-void CDialog::NativeDialogStateDelete::operator()(NativeDialogState* state) const {
-    delete state;
-}
-
 bool CDialog::CreateFromTemplate() {
     const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
     if (!t || m_hWnd)
         return false;
     if (!m_nativeDialog)
-        m_nativeDialog.reset(new NativeDialogState);
+        m_nativeDialog = yox::MakePimpl<NativeDialogState>();
     m_nativeDialog->templ = BuildTemplate(*t);
     m_ended = false;
     m_result = 0;
@@ -116,6 +112,7 @@ int CDialog::DoModal() {
     if (!CreateFromTemplate())
         return -1;
     m_nativeDialog->modal = true;
+    const yox::win32::NestedLoop loop;
     const INT_PTR result =
         ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
                                   reinterpret_cast<LPCDLGTEMPLATEW>(m_nativeDialog->templ.data()),

@@ -2,13 +2,12 @@
 #include "Resources.h"
 
 #include "App.h"
-#include "ListBox.h"
+#include "DialogRules.h"
 #include "Mnemonic.h"
 #include "Text.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -16,19 +15,11 @@ namespace {
 // marks it, and the message then goes on to the platform's dialog processing.
 bool* g_wantDefault = nullptr;
 
-const wchar_t* const kFocusHeld = L"YoxFocusHeld";
-
-bool IsStaticKind(HWND control) {
-    return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) != 0;
-}
+using yox::win32::kFocusHeld;
 
 bool IsPushButton(HWND control) {
     return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) &
             (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
-
-bool CanTakeFocus(HWND control) {
-    return ::IsWindowEnabled(control) && ::IsWindowVisible(control) && !IsStaticKind(control);
 }
 
 void FocusControl(HWND dialog, HWND control) {
@@ -36,66 +27,66 @@ void FocusControl(HWND dialog, HWND control) {
     ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-// The arrow keys move within the group of `from`, as the platform's dialog manager does, but
-// never onto a static or a group box: those take no focus in this window.
-void MoveWithinGroup(HWND dialog, HWND from, bool forward) {
-    std::vector<HWND> controls;
-    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        controls.push_back(c);
-    const int n = static_cast<int>(controls.size());
-    int at = -1;
-    for (int i = 0; i < n; ++i)
-        if (controls[static_cast<size_t>(i)] == from)
-            at = i;
-    if (at < 0)
-        return;
-    const auto group = [&](int i) {
-        return (::GetWindowLongW(controls[static_cast<size_t>(i)], GWL_STYLE) & WS_GROUP) != 0;
-    };
-    int first = at;
-    while (first > 0 && !group(first))
-        --first;
-    int last = at;
-    while (last + 1 < n && !group(last + 1))
-        ++last;
-    const int size = last - first + 1;
-    for (int k = 1; k < size; ++k) {
-        const int i = first + ((at - first + (forward ? k : size - k)) % size);
-        if (CanTakeFocus(controls[static_cast<size_t>(i)])) {
-            FocusControl(dialog, controls[static_cast<size_t>(i)]);
-            return;
-        }
-    }
+// A control's dialog code in the terms of the layer's rules.
+unsigned CodesOf(HWND control) {
+    const LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, 0, 0);
+    unsigned codes = 0;
+    if (code & DLGC_STATIC)
+        codes |= yox::kStatic;
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        codes |= yox::kPushButton;
+    if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+        codes |= yox::kWantsArrows;
+    if (code & DLGC_WANTCHARS)
+        codes |= yox::kWantsCharacters;
+    return codes;
 }
 
-// The mnemonic of a control's text, by the layer's one parser of "&" prefixes.
-wchar_t MnemonicOf(HWND control) {
-    return static_cast<wchar_t>(
-        static_cast<unsigned char>(yox::MnemonicOf(yox::win32::WindowText(control))));
+// The dialog's controls in creation order, and as the layer's rules see them now.
+struct Controls {
+    std::vector<HWND> handles;
+    std::vector<yox::DialogControl> rules;
+
+    explicit Controls(HWND dialog) {
+        for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            handles.push_back(c);
+            rules.push_back({static_cast<DWORD>(::GetWindowLongW(c, GWL_STYLE)),
+                             yox::MnemonicOf(yox::win32::WindowText(c)), CodesOf(c),
+                             ::IsWindowEnabled(c) != FALSE, ::IsWindowVisible(c) != FALSE});
+        }
+    }
+    int IndexOf(HWND control) const {
+        const auto at = std::find(handles.begin(), handles.end(), control);
+        return at == handles.end() ? -1 : static_cast<int>(at - handles.begin());
+    }
+};
+
+// The arrow keys move within the group of `from` by the layer's rule, which differs from the
+// platform's dialog manager: never onto a static or a group box, which take no focus in this
+// window.
+void MoveWithinGroup(HWND dialog, HWND from, bool forward) {
+    const Controls controls(dialog);
+    const int at = controls.IndexOf(from);
+    if (at < 0)
+        return;
+    const int to = yox::NextFocusStop(controls.rules, at, forward, true);
+    if (to >= 0)
+        FocusControl(dialog, controls.handles[static_cast<size_t>(to)]);
 }
 
 // A mnemonic while the dialog holds the focus: the push button after `from` that carries it is
 // pressed where it stands, and the focus stays held, as when a control has it.
 void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
-    std::vector<HWND> controls;
-    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        controls.push_back(c);
-    const size_t n = controls.size();
-    size_t at = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (controls[i] == from)
-            at = i;
-    const wchar_t upper = static_cast<wchar_t>(std::towupper(letter));
-    for (size_t k = 1; k <= n; ++k) {
-        const HWND c = controls[(at + k) % n];
-        if (!IsPushButton(c) || MnemonicOf(c) != upper)
-            continue;
-        if (::IsWindowEnabled(c) && ::IsWindowVisible(c))
-            ::SendMessageW(dialog, WM_COMMAND,
-                           MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(c)), BN_CLICKED),
-                           reinterpret_cast<LPARAM>(c));
+    if (letter <= 0 || letter > 0x7F)
+        return; // the mnemonics are the parser's single bytes
+    const Controls controls(dialog);
+    const int target =
+        yox::MnemonicTarget(controls.rules, controls.IndexOf(from), static_cast<char>(letter));
+    if (target < 0 || !yox::CanTakeFocus(controls.rules[static_cast<size_t>(target)]))
         return;
-    }
+    const HWND c = controls.handles[static_cast<size_t>(target)];
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(c)), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(c));
 }
 
 bool ControlKeyDown() {
@@ -194,17 +185,23 @@ void Centre(HWND hWnd, HWND owner) {
     RECT area = monitor.rcWork;
     if (owner)
         ::GetWindowRect(owner, &area);
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    int x = area.left + (area.right - area.left - width) / 2;
-    int y = area.top + (area.bottom - area.top - height) / 2;
-    if (!owner) {
-        x = std::max(x, static_cast<int>(area.left));
-        y = std::max(y, static_cast<int>(area.top));
-    }
-    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CPoint at = yox::CentredPosition(window.right - window.left, window.bottom - window.top,
+                                           {area.left, area.top, area.right, area.bottom}, !owner);
+    ::SetWindowPos(hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 } // namespace
+
+bool yox::win32::InDialogHandler() {
+    return g_wantDefault != nullptr;
+}
+
+yox::win32::NestedLoop::NestedLoop() : m_outer(std::exchange(g_wantDefault, nullptr)) {
+    ShowPendingTexts();
+}
+
+yox::win32::NestedLoop::~NestedLoop() {
+    g_wantDefault = m_outer;
+}
 
 void yox::win32::WantDefaultProcessing() {
     if (g_wantDefault)
@@ -230,27 +227,11 @@ void CDialog::NativeDialogState::Attach(CDialog* dialog, HWND hWnd) {
     ::SetWindowLongPtrW(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
     dialog->m_hWnd = hWnd;
     for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        // The list's wrapper is a list box, so that data exchange can work the list.
         wchar_t kind[16] = {};
         ::GetClassNameW(c, kind, static_cast<int>(std::size(kind)));
-        std::unique_ptr<CWnd> wrapper;
-        if (::lstrcmpiW(kind, L"ListBox") == 0)
-            wrapper = std::make_unique<CListBox>();
-        else
-            wrapper = std::make_unique<CWnd>();
-        wrapper->Attach(c, static_cast<int>(static_cast<short>(::GetDlgCtrlID(c))));
-        dialog->m_children.push_back(std::move(wrapper));
+        dialog->AttachControl(c, static_cast<int>(static_cast<short>(::GetDlgCtrlID(c))),
+                              ::lstrcmpiW(kind, L"ListBox") == 0);
     }
-}
-
-void CDialog::NativeDialogState::Release(CDialog* dialog) {
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == dialog)
-        app->m_pMainWnd = nullptr;
-    dialog->m_sysMenu.reset();
-    dialog->m_bound.clear();
-    dialog->m_boundNext = 0;
-    dialog->m_children.clear();
-    dialog->Detach();
 }
 
 INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARAM wParam,
@@ -268,7 +249,7 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     if (!dialog)
         return FALSE;
     if (message == WM_NCDESTROY) {
-        Release(dialog);
+        dialog->ForgetWindow();
         return FALSE;
     }
     if (message == WM_SETFOCUS && ::GetPropW(hWnd, kFocusHeld))
@@ -285,6 +266,8 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     bool* const outer = std::exchange(g_wantDefault, &wantDefault);
     const LRESULT result = dialog->WindowProc(message, wParam, lParam);
     g_wantDefault = outer;
+    if (!outer)
+        yox::win32::ShowPendingTexts(); // the outermost handler has ended
     if (wantDefault)
         return FALSE;
     switch (message) {

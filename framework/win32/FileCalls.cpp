@@ -3,6 +3,7 @@
 
 #include "Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace yox::file {
@@ -81,16 +82,42 @@ bool SetLength(HANDLE h, LONGLONG length) {
     return ok;
 }
 
-// Cuts the last `written` bytes, which the stream has just appended. The write was one call,
-// so they are the end of the file unless another writer appended in the same instant.
-void TakeBack(HANDLE h, std::size_t written) {
+// Cuts the `written` bytes that the stream has just appended at `start`, only while they are
+// still the end of the file, so that nothing another writer appended since is cut.
+void TakeBack(HANDLE h, LONGLONG start, std::size_t written) {
     if (written == 0)
         return;
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(h, &size) || size.QuadPart < static_cast<LONGLONG>(written))
+    if (!::GetFileSizeEx(h, &size) || size.QuadPart != start + static_cast<LONGLONG>(written))
         return;
-    if (!SetLength(h, size.QuadPart - static_cast<LONGLONG>(written))) {
+    if (!SetLength(h, start)) {
         // The part stays; the failed write is said all the same.
+    }
+}
+
+// The lock that instances of this program take in turn, far beyond any log's end. A holder
+// keeps it for one write and its flush; one that never lets go (stopped in a debugger,
+// suspended) must not stop the others for good, so the wait is bounded, and a record that
+// could not get the lock in time is a failed write.
+constexpr DWORD kLockWaitMs = 5000;
+
+enum class Lock { Taken, TimedOut, Unsupported };
+
+Lock TakeLock(HANDLE h, OVERLAPPED* lock) {
+    lock->Offset = 0xFFFFFFF0u;
+    lock->OffsetHigh = 0x7FFFFFFFu;
+    // The handle is synchronous, so a waiting LockFileEx could not be given up: try, and sleep
+    // a little longer each time, up to the bound.
+    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    for (DWORD pause = 1;; pause = std::min<DWORD>(pause * 2, 50)) {
+        if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, lock))
+            return Lock::Taken;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING)
+            return Lock::Unsupported; // a file system without locks: append alone
+        if (::GetTickCount64() >= deadline)
+            return Lock::TimedOut;
+        ::Sleep(pause);
     }
 }
 
@@ -137,13 +164,16 @@ bool Append(File* file, const std::string&, const char* data, std::size_t size, 
     if (size == 0)
         return true;
     const HANDLE h = H(file);
+    *operation = "write";
     // Append access makes the system put each write at the end in one piece; not every
     // implementation of the platform does so across processes, so instances of this program
-    // also take turns on a lock far beyond any log's end.
+    // also take turns on a lock.
     OVERLAPPED lock{};
-    lock.Offset = 0xFFFFFFF0u;
-    lock.OffsetHigh = 0x7FFFFFFFu;
-    const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lock) != 0;
+    const Lock taken = TakeLock(h, &lock);
+    if (taken == Lock::TimedOut) {
+        *reason = Reason(ERROR_LOCK_VIOLATION);
+        return false;
+    }
     LARGE_INTEGER end{};
     OVERLAPPED at{};
     if (::GetFileSizeEx(h, &end)) {
@@ -153,7 +183,6 @@ bool Append(File* file, const std::string&, const char* data, std::size_t size, 
     DWORD written = 0;
     const BOOL wrote = ::WriteFile(h, data, static_cast<DWORD>(size), &written, &at);
     DWORD error = wrote ? ERROR_HANDLE_DISK_FULL : ::GetLastError();
-    *operation = "write";
     bool ok = wrote && written == size;
     // A record that cannot be made durable counts as not written.
     if (ok && sync && !::FlushFileBuffers(h)) {
@@ -162,8 +191,8 @@ bool Append(File* file, const std::string&, const char* data, std::size_t size, 
         ok = false;
     }
     if (!ok)
-        TakeBack(h, written);
-    if (locked)
+        TakeBack(h, end.QuadPart, written);
+    if (taken == Lock::Taken)
         ::UnlockFileEx(h, 0, 1, 0, &lock);
     if (!ok)
         *reason = Reason(error);

@@ -3,8 +3,9 @@
 #include <utility>
 
 namespace {
-// The layer's bytes are Western text whatever the user's code page is.
-constexpr UINT kCodePage = 1252;
+// The layer's bytes are text of the system's ANSI code page, as the platform's own 8-bit calls
+// read them: the same bytes show as the characters a user of that system expects.
+constexpr UINT kCodePage = CP_ACP;
 } // namespace
 
 namespace yox::win32 {

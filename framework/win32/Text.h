@@ -1,5 +1,5 @@
-// The layer's strings are bytes of the Western code page, as on the original platform; the
-// platform's wide calls take UTF-16.
+// The layer's strings are bytes of the system's ANSI code page, as the platform's 8-bit calls
+// take them; its wide calls take UTF-16.
 #pragma once
 
 #include "AfxNative.h"

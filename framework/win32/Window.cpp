@@ -8,15 +8,59 @@
 #include "Icons.h"
 #include "Text.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 // ---- windows --------------------------------------------------------------------------------
 
-// A window here is its handle and nothing more.
-struct CWnd::NativeState {};
+// Besides its handle, a window keeps the text the layer last gave it, so that a push is never
+// read back from the window, and the text a handler set that the window does not show yet: a
+// handler may set a control's text many times (a replayed record, line by line), and the
+// platform then sets and repaints it once, when the handler ends.
+struct CWnd::NativeState {
+    std::string shown;   // what the window shows, when `known`
+    std::string pending; // the text it gets at the handler's end, when `hasPending`
+    bool known = false;
+    bool hasPending = false;
 
-void CWnd::NativeStateDelete::operator()(NativeState* state) const {
-    delete state;
+    static void Show(CWnd* window, std::string_view text);
+    static void ShowPending();
+};
+
+namespace {
+// The windows with a text waiting, in the order they were given one.
+std::vector<CWnd*>& Waiting() {
+    static std::vector<CWnd*> waiting;
+    return waiting;
+}
+} // namespace
+
+void CWnd::NativeState::Show(CWnd* window, std::string_view text) {
+    NativeState& state = *window->m_native;
+    state.hasPending = false;
+    state.pending.clear();
+    if (!state.known) {
+        state.shown = yox::win32::WindowText(window->m_hWnd);
+        state.known = true;
+    }
+    // The same text again would only repaint the control.
+    if (state.shown == text)
+        return;
+    state.shown = text;
+    ::SetWindowTextW(window->m_hWnd, yox::win32::ToWide(text).c_str());
+}
+
+void CWnd::NativeState::ShowPending() {
+    std::vector<CWnd*> waiting = std::move(Waiting());
+    Waiting().clear();
+    for (CWnd* window : waiting)
+        if (window->m_hWnd && window->m_native && window->m_native->hasPending)
+            Show(window, std::string(std::move(window->m_native->pending)));
+}
+
+void yox::win32::ShowPendingTexts() {
+    CWnd::NativeState::ShowPending();
 }
 
 CWnd::~CWnd() {
@@ -29,6 +73,9 @@ void CWnd::Attach(HWND hWnd, int nID) {
 }
 
 void CWnd::Detach() {
+    if (m_native && m_native->hasPending)
+        std::erase(Waiting(), this);
+    m_native.reset();
     m_hWnd = nullptr;
 }
 
@@ -40,12 +87,12 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
         // The platform would leave no control with the focus, and the keys would stop working.
         // The dialog holds it for this control instead, and hands it back if the control
         // comes back first; until then the keys go on from this control.
-        ::SetPropW(dialog, L"YoxFocusHeld", m_hWnd);
+        ::SetPropW(dialog, yox::win32::kFocusHeld, m_hWnd);
         ::SetFocus(dialog);
     }
     const BOOL wasDisabled = ::EnableWindow(m_hWnd, bEnable);
-    if (bEnable && ::GetPropW(dialog, L"YoxFocusHeld") == m_hWnd) {
-        ::RemovePropW(dialog, L"YoxFocusHeld");
+    if (bEnable && ::GetPropW(dialog, yox::win32::kFocusHeld) == m_hWnd) {
+        ::RemovePropW(dialog, yox::win32::kFocusHeld);
         if (::GetFocus() == dialog)
             ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hWnd), TRUE);
     }
@@ -58,13 +105,27 @@ BOOL CWnd::IsWindowEnabled() const {
 
 void CWnd::SetWindowText(std::string_view text) {
     m_pushCache.Forget();
-    // The same text again would only repaint the control.
-    if (m_hWnd && yox::win32::WindowText(m_hWnd) != text)
-        ::SetWindowTextW(m_hWnd, yox::win32::ToWide(text).c_str());
+    if (!m_hWnd)
+        return;
+    if (!m_native)
+        m_native = yox::MakePimpl<NativeState>();
+    if (!yox::win32::InDialogHandler()) {
+        NativeState::Show(this, text);
+        return;
+    }
+    if (!m_native->hasPending)
+        Waiting().push_back(this);
+    m_native->pending.assign(text);
+    m_native->hasPending = true;
 }
 
 void CWnd::GetWindowText(CString& text) const {
-    text = m_hWnd ? CString(yox::win32::WindowText(m_hWnd)) : CString();
+    if (!m_hWnd)
+        text = CString();
+    else if (m_native && m_native->hasPending)
+        text = CString(m_native->pending);
+    else
+        text = CString(yox::win32::WindowText(m_hWnd));
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {

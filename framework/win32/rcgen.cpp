@@ -1,7 +1,9 @@
 // Build tool, run on the build machine: writes the resource script (icon groups, version block,
 // manifest) and the icon files from the program's resource tables, so that the executable
-// carries them as real resources.
+// carries them as real resources. Built with the program's tables (res/) and not part of the
+// layer's library: the one file of the layer that names the program.
 #include "Resources.h"
+#include "YOXResources.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const ResourceSet& resources = AfxGetResourceSet();
+    const ResourceSet& resources = YOXResources();
     std::ofstream rc(dir + "/resources.rc", std::ios::binary);
     rc << "LANGUAGE 0x09, 0x01\n";
     for (const IconGroup& group : resources.icons) {

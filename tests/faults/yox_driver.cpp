@@ -15,8 +15,10 @@
 // flags: '1' or '0' for buttons 1000 to 1007, the list, 1011, 1012, 1013 and 1014.
 // The driver ends at the end of its input or once the window has been closed.
 #include "App.h"
+#include "TestHooks.h"
 #include "TestSupport.h"
 #include "YOXDlg.h"
+#include "YOXResources.h"
 #include "resource.h"
 
 #include <QByteArray>
@@ -193,7 +195,7 @@ private:
 
 int main() {
     AfxInitProcess(); // as the program starts
-    static CWinApp app("yox_driver");
+    static CWinApp app(YOXResources(), "yox_driver");
     if (!yox::test::StartHeadlessApp())
         return 2;
     int result = 0;

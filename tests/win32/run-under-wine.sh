@@ -3,9 +3,10 @@
 # in a temporary directory, and ends every Wine process of that prefix afterwards.
 #   run-under-wine.sh PROGRAM [ARGUMENTS...]
 #   run-under-wine.sh --make-template DIR    makes a prefix in DIR for the runs to start from
-# With YOX_WINE_TEMPLATE naming such a prefix, a run's own prefix is a copy of it, its files
-# linked rather than copied: Wine takes several seconds to make a prefix, a copy a moment. Wine
-# replaces its registry files whole when it saves them, so a run never changes the template.
+# With YOX_WINE_TEMPLATE naming such a prefix, a run's own prefix is a copy of it: Wine takes
+# several seconds to make a prefix, a copy a moment. The system folder (most of the prefix) is
+# linked rather than copied, since a program run never writes there; the registry, which Wine
+# rewrites in place, and the users' folders are copies.
 set -euo pipefail
 WINE="$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)"
 WINESERVER="$(command -v /usr/lib/wine/wineserver || command -v wineserver)"
@@ -32,8 +33,18 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -n "${YOX_WINE_TEMPLATE:-}" ] && [ -f "$YOX_WINE_TEMPLATE/system.reg" ]; then
-  cp -al "$YOX_WINE_TEMPLATE/." "$WINEPREFIX/"
-  rm -f "$WINEPREFIX/wineserver" # the template's server, not this run's
+  copy_entries() { # FROM TO: each entry of FROM into TO, linked when it is the system folder
+    local entry
+    for entry in "$1"/.[!.]* "$1"/*; do
+      case "${entry##*/}" in
+      '.[!.]*' | '*' | wineserver) ;; # no match, or the template's server
+      windows) cp -al "$entry" "$2/" ;;
+      drive_c) mkdir "$2/drive_c" && copy_entries "$entry" "$2/drive_c" ;;
+      *) cp -a "$entry" "$2/" ;;
+      esac
+    done
+  }
+  copy_entries "$YOX_WINE_TEMPLATE" "$WINEPREFIX"
 fi
 cd "$(dirname "$exe")"
 if [ -n "${YOX_WINE_DPI:-}" ]; then

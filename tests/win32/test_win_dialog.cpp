@@ -4,6 +4,7 @@
 // with its two focus corrections. The behaviour both builds share is in the suites written
 // once (../test_*.cpp), which this build runs too.
 #include "App.h"
+#include "DialogRules.h"
 #include "WinSupport.h"
 
 #include <string>
@@ -152,6 +153,46 @@ TEST_F(Sim, ArrowsSkipStaticsAndGroupBoxesAndTabFollowsCreationOrder) {
     EXPECT_EQ(FocusId(), IDC_SHOW_LOG);
     Key(VK_DOWN); // Next and Quit are disabled: round to Restart, never the group box
     EXPECT_EQ(FocusId(), IDC_RESTART);
+}
+
+// Tab is the platform's own on this backend, and the layer's rule is its reference: from every
+// stop, both ways, in each mode, the two agree.
+TEST_F(Sim, ThePlatformsTabAgreesWithTheLayersRule) {
+    Launch(true);
+    const DialogTemplate* t = AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG);
+    ASSERT_NE(t, nullptr);
+    for (int id : {0, IDC_ADD_LOCAL, IDC_SHOW_LOG}) {
+        SCOPED_TRACE(id);
+        if (id)
+            Click(id);
+        std::vector<HWND> handles;
+        std::vector<yox::DialogControl> controls;
+        for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            ASSERT_LT(handles.size(), t->controls.size());
+            const ControlTemplate& row = t->controls[handles.size()];
+            const unsigned codes = row.kind == ControlKind::PushButton ? yox::kPushButton
+                                   : row.kind == ControlKind::ListBox
+                                       ? yox::kWantsArrows | yox::kWantsCharacters
+                                       : yox::kStatic;
+            controls.push_back(yox::ControlOf(row, codes, ::IsWindowEnabled(c) != FALSE,
+                                              ::IsWindowVisible(c) != FALSE));
+            handles.push_back(c);
+        }
+        int compared = 0;
+        for (size_t from = 0; from < handles.size(); ++from) {
+            if (!yox::CanTakeFocus(controls[from]))
+                continue;
+            for (bool forward : {true, false}) {
+                const int to = yox::NextFocusStop(controls, static_cast<int>(from), forward, false);
+                ASSERT_GE(to, 0);
+                EXPECT_EQ(::GetNextDlgTabItem(Dialog(), handles[from], !forward),
+                          handles[static_cast<size_t>(to)])
+                    << "from " << from << (forward ? " forward" : " back");
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 4);
+    }
 }
 
 TEST_F(Sim, AButtonThatDisablesItselfKeepsTheKeysGoing) {

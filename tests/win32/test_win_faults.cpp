@@ -1,5 +1,6 @@
 // Log faults of the Windows build: a read-only log, a log that is a directory, two instances
 // appending at once, and a process ended mid-session.
+#include "TestHooks.h"
 #include "TextFile.h"
 #include "WinSupport.h"
 

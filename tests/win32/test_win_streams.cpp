@@ -1,5 +1,6 @@
 // The log streams on the platform's file calls: the same bytes and reader rules as the other
 // build, and its failures said on the debugger output.
+#include "TestHooks.h"
 #include "TextFile.h"
 #include "WinSupport.h"
 

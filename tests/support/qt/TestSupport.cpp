@@ -1,43 +1,18 @@
-// The Qt half of the test-support library: mouse clicks and keys go through Qt Test, as a
-// user's would through the toolkit.
+// The Qt half of the test-support library: keys go through Qt Test, as a user's would through
+// the toolkit.
 #include "TestSupport.h"
 
-#include "ControlOf.h"
+#include "BackendSupport.h"
 #include "Wnd.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
-#include <cstdlib>
-#include <stdexcept>
 #include <utility>
 
 namespace yox::test {
-
-TempWorkDir::TempWorkDir(std::string_view prefix, bool enter) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory from " + pattern);
-    m_path = pattern;
-    if (enter) {
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_path);
-    }
-}
-
-TempWorkDir::~TempWorkDir() {
-    std::error_code ignored;
-    if (!m_previous.empty())
-        std::filesystem::current_path(m_previous, ignored);
-    // A test may have taken its own permissions away to make the program fail.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
 
 namespace {
 QWidget* WidgetOf(const CWnd& dialog, int id) {
@@ -45,28 +20,6 @@ QWidget* WidgetOf(const CWnd& dialog, int id) {
     return control ? control->GetSafeHwnd() : nullptr;
 }
 } // namespace
-
-bool ClickControl(const CWnd& dialog, int id) {
-    QWidget* widget = WidgetOf(dialog, id);
-    if (!widget)
-        return false;
-    QTest::mouseClick(widget, Qt::LeftButton);
-    return true;
-}
-
-bool ClickRow(const CWnd& dialog, int id, std::string_view text) {
-    auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
-    if (!list)
-        return false;
-    const QList<QListWidgetItem*> items = list->findItems(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), Qt::MatchExactly);
-    if (items.size() != 1)
-        return false;
-    list->scrollToItem(items.first());
-    const QRect rect = list->visualItemRect(items.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-    return true;
-}
 
 bool WaitUntilActive(const CWnd& dialog) {
     QWidget* window = dialog.GetSafeHwnd();

@@ -7,6 +7,6 @@
 #include <string_view>
 
 namespace yox::qt {
-QString ToDisplay(std::string_view text);
-std::string FromDisplay(const QString& text);
+QString FromCodePage(std::string_view text);
+std::string ToCodePage(const QString& text);
 } // namespace yox::qt

@@ -1,4 +1,4 @@
-// For the backends' halves of the test-support library only.
+// For the backends' halves of the drive and test-support libraries only.
 #pragma once
 
 #include "AfxNative.h"

@@ -1,41 +1,14 @@
-// The portable half of the test-support library: files, the application, and what a user
-// reads off a dialog, all through the layer's own operations. Each backend's TestSupport.cpp
-// (qt/, win32/) defines the rest: the working directory, and acting on the window as a user does.
-#include "TestSupport.h"
+// The portable half of the drive library: the headless application, and what a user reads off
+// a dialog, through the layer's own operations. Each backend's Drive.cpp (qt/, win32/) acts on
+// the window as a user does.
+#include "Drive.h"
 
 #include "App.h"
-#include "ControlOf.h"
+#include "BackendSupport.h"
 #include "Resources.h"
 #include "Wnd.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace yox::test {
-
-InDirectory::InDirectory(const std::filesystem::path& path)
-    : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-}
-
-InDirectory::~InDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 bool StartHeadlessApp() {
     return AfxWinInitHeadless() != FALSE;

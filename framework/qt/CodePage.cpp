@@ -1,4 +1,4 @@
-#include "Display.h"
+#include "CodePage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +15,7 @@ constexpr char16_t kWestern80[32] = {
 constexpr unsigned kHighControlMask = 0xE0; // bytes 0x80 to 0x9F share these bits
 } // namespace
 
-QString ToDisplay(std::string_view text) {
+QString FromCodePage(std::string_view text) {
     QString out = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     if (std::none_of(text.begin(), text.end(), [](char c) {
             return (static_cast<unsigned char>(c) & kHighControlMask) == 0x80;
@@ -27,7 +27,7 @@ QString ToDisplay(std::string_view text) {
     return out;
 }
 
-std::string FromDisplay(const QString& text) {
+std::string ToCodePage(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
     for (const QChar c : text) {

@@ -1,0 +1,22 @@
+// What tests and benchmarks reach into the layer for and the program never calls. Apart from
+// the product headers, so that only they include it (scripts/check-layers.py refuses it
+// anywhere else but in the files that define it).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// Where the log streams' failure diagnostics go; by default the line goes where the platform
+// says them (standard error on Linux), in one piece. Tests replace it to capture lines.
+// Passing nullptr restores the default.
+void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
+
+// To weigh what durability costs a click: false skips the sync that flush() does after each
+// write (and the directory sync after creating a file), so that records stay in the page cache
+// like any other write.
+void SetTextFileDurable(bool durable);
+
+namespace yox {
+// How many times a control has been looked up by identifier so far.
+unsigned long ControlLookupCount();
+} // namespace yox

@@ -1,0 +1,114 @@
+// The log writer's guarantees on the platform's file calls, seen from outside: each record is
+// flushed before the window shows it, a record whose flush fails is taken back, and an
+// instance stopped while it holds the writers' lock delays the others' records but stops
+// nothing.
+#include "FileCallWatch.h"
+#include "TestHooks.h"
+#include "WinSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kLaunch = Record("", "Simulation launched", "Null");
+
+class Writer : public WinSim {
+protected:
+    void SetUp() override {
+        SetTextFileDiagnosticSink([this](std::string_view line) { m_diag.emplace_back(line); });
+    }
+    void TearDown() override {
+        WinSim::TearDown();
+        SetTextFileDiagnosticSink(nullptr);
+    }
+    // The diagnostic's beginning for the log, as the program says it.
+    static std::string Said(const std::string& what) {
+        return "test_win_faults: YOXLog.txt: " + what;
+    }
+
+    std::vector<std::string> m_diag;
+};
+
+TEST_F(Writer, EachRecordIsFlushedBeforeTheWindowShowsItAndAFailedFlushTakesItBack) {
+    FileCallWatch watch;
+    Launch();
+    const std::string record = "write log\nflush log\n";
+    EXPECT_EQ(watch.Take(), record) << "the launch";
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SHOW_LOG);
+    Click(IDC_QUIT_VIEW);
+    Click(IDC_RESTART);
+    EXPECT_EQ(watch.Take(), record + record) << "a record each for the event and the restart";
+
+    watch.FailFlushes(true);
+    Click(IDC_ADD_REMOTE);
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(m_dlg->State().str(), "Nominal") << "the simulation goes on";
+    watch.FailFlushes(false);
+    Click(IDC_CHANGE_LOCAL);
+    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null") +
+                             Record("Nominal", "Change DSC Local", "Changing Local"))
+        << "a record that could not be flushed stays in the log";
+    ASSERT_EQ(m_diag.size(), 2u);
+    EXPECT_EQ(m_diag[0].rfind(Said("cannot flush: "), 0), 0u) << m_diag[0];
+    EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+// The lock's range, which every instance takes before it appends.
+OVERLAPPED WritersLock() {
+    OVERLAPPED range{};
+    range.Offset = 0xFFFFFFF0u;
+    range.OffsetHigh = 0x7FFFFFFFu;
+    return range;
+}
+
+TEST_F(Writer, AnInstanceStoppedHoldingTheLockDelaysRecordsButStopsNothing) {
+    Launch();
+    // Another instance, stopped in the middle of its write: it holds the lock and never lets go.
+    const HANDLE other = ::CreateFileA("YOXLog.txt", FILE_APPEND_DATA | FILE_READ_DATA,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED range = WritersLock();
+    ASSERT_TRUE(
+        ::LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range));
+    // Should the writer wait for ever, the lock is let go at last, so that this test fails
+    // rather than hangs.
+    const HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Guard {
+        HANDLE file, done;
+    } guard{other, done};
+    const HANDLE watchdog = ::CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            const auto* g = static_cast<Guard*>(p);
+            if (::WaitForSingleObject(g->done, 30000) == WAIT_TIMEOUT) {
+                OVERLAPPED r = WritersLock();
+                ::UnlockFileEx(g->file, 0, 1, 0, &r);
+            }
+            return 0;
+        },
+        &guard, 0, nullptr);
+    ASSERT_NE(watchdog, nullptr);
+
+    Click(IDC_ADD_LOCAL);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Local") << "the simulation goes on";
+    EXPECT_EQ(LogFile(), kLaunch) << "the record was written without the lock";
+    ASSERT_EQ(m_diag.size(), 1u);
+    EXPECT_EQ(m_diag[0].rfind(Said("cannot write: "), 0), 0u) << m_diag[0];
+
+    ::SetEvent(done);
+    ::WaitForSingleObject(watchdog, INFINITE);
+    ::CloseHandle(watchdog);
+    ::CloseHandle(done);
+    range = WritersLock();
+    ::UnlockFileEx(other, 0, 1, 0, &range);
+    ::CloseHandle(other);
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Adding Local", "Succeeded", "Nominal"));
+    ASSERT_EQ(m_diag.size(), 2u);
+    EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+} // namespace
