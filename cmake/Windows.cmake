@@ -9,6 +9,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,Min
 # public folder gives the core its AfxNative.h; the backend's other headers are its own.
 add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
+  framework/win32/Caption.cpp
   framework/win32/DC.cpp
   framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp

@@ -17,13 +17,14 @@ YOX_PACKAGES_TEST=(
   desktop-file-utils appstream                           # the desktop files' validators
   at-spi2-core python3-pyatspi dbus-daemon dbus-x11      # a screen reader's view (AT-SPI)
   icewm                                                  # a second window manager
+  mutter kwin-x11 kwin-style-breeze # GNOME's and KDE's window managers (KWin's title bar)
 )
 
 # Redrawing the state diagram (./scripts/diagram.sh).
 YOX_PACKAGES_DIAGRAM=(graphviz)
 
-# Redrawing the larger icons from the scalable one (./scripts/icons.sh).
-YOX_PACKAGES_ICONS=(librsvg2-bin)
+# Redrawing the larger icons from the small ones (./scripts/icons.sh).
+YOX_PACKAGES_ICONS=(imagemagick)
 
 # The benchmarks and their floors (./scripts/bench.sh).
 YOX_PACKAGES_BENCH=(

@@ -5,12 +5,15 @@
 #include "resource.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -62,13 +65,51 @@ TEST(Packaging, SmallIconFilesAreTheResourcesPictures) {
     }
 }
 
+// Every larger icon shows the same pixel art: a whole scale of one of the resources' pictures,
+// and at 24 px (no whole scale gives it) a drawing in their colours, with no blur and no halo.
+TEST(Packaging, LargerIconsArePixelArtOfTheResourcesPictures) {
+    const IconGroup* icon = AfxGetResourceSet().FindIcon(IDI_MAIN);
+    ASSERT_NE(icon, nullptr);
+    std::map<int, QImage> pictures;
+    QSet<QRgb> palette;
+    for (const IconImage& image : icon->images) {
+        pictures[image.width] =
+            IconPixels(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                palette.insert(pictures[image.width].pixel(x, y));
+    }
+    ASSERT_TRUE(pictures.count(16) && pictures.count(32));
+    auto file = [](int size) {
+        return QImage(QString::fromStdString(std::string(YOX_SOURCE_DIR) +
+                                             "/packaging/icons/icon-" + std::to_string(size) +
+                                             ".png"))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const auto& [size, from] : {std::pair{48, 16}, {64, 32}, {128, 32}, {256, 32}}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(file(size),
+                  pictures[from].scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    const QImage small = file(24);
+    ASSERT_EQ(small.size(), QSize(24, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            EXPECT_TRUE(palette.contains(small.pixel(x, y))) << "24 px icon at " << x << "," << y;
+}
+
 TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
     const VersionInfo& v = *AfxGetResourceSet().version;
     const std::string name = VersionValue(v, "InternalName");
     const std::string file =
         std::to_string(v.fileVersion[0]) + "." + std::to_string(v.fileVersion[1]) + "." +
         std::to_string(v.fileVersion[2]) + "." + std::to_string(v.fileVersion[3]);
+    // Every place that names a release names the product version; the About box's text is the
+    // program's own and gives only its first two parts.
     const std::string release =
+        std::to_string(v.productVersion[0]) + "." + std::to_string(v.productVersion[1]) + "." +
+        std::to_string(v.productVersion[2]) + "." + std::to_string(v.productVersion[3]);
+    const std::string aboutRelease =
         std::to_string(v.productVersion[0]) + "." + std::to_string(v.productVersion[1]);
     const std::string holder = Find("LICENSE", R"(Copyright \(c\) (\d{4} .+))");
     ASSERT_FALSE(holder.empty());
@@ -81,11 +122,16 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
         {"desktop entry's name", Find(desktop, R"(\nName=(.*)\n)"), name},
         {"AppStream name", Find(metainfo, R"(<name>(.*)</name>)"), name},
         {"AppStream release", Find(metainfo, R"(<release version="([^"]*)\")"), release},
-        {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + release},
+        {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + aboutRelease},
         {"manual page", Find("packaging/yox.1", R"re(\.TH YOX 1 "[^"]*" "([^"]*)")re"),
          name + " " + release},
-        {"project version", YOX_PROJECT_VERSION, file},
-        {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), file},
+        {"tool's manual page",
+         Find("tools/yox_flowdiagram.1", R"re(\.TH YOX_FLOWDIAGRAM 1 "[^"]*" "([^"]*)")re"),
+         name + " " + release},
+        {"product and file version", release, file},
+        // The Windows zip is named from the project version (scripts/package-windows.sh).
+        {"project version", YOX_PROJECT_VERSION, release},
+        {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), release},
         {"Debian copyright", Find("debian/copyright", R"(\nCopyright: (.*)\n)"), holder},
         {"licence", Find("LICENSE", R"(^(MIT) License\n)"), "MIT"},
         {"AppStream licence", Find(metainfo, R"(<project_license>(.*)</project_license>)"), "MIT"},
@@ -95,4 +141,25 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.have, c.want) << c.what;
+}
+
+// The README names every package that the start command installs, and no other.
+TEST(Packaging, ReadmeNamesThePackagesTheStartCommandInstalls) {
+    const std::string list = Find("scripts/packages.sh", R"(\nYOX_PACKAGES_APP=\(([^)]*)\))");
+    ASSERT_FALSE(list.empty());
+    std::set<std::string> installed;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string word; words >> word;)
+            installed.insert(word);
+    }
+    const std::string readme = Find("README.md", R"(the `YOX_PACKAGES_APP` list: ([^)]*)\))");
+    ASSERT_FALSE(readme.empty());
+    std::set<std::string> named;
+    const std::regex quoted("`([^`]+)`");
+    for (auto m = std::sregex_iterator(readme.begin(), readme.end(), quoted);
+         m != std::sregex_iterator(); ++m)
+        named.insert((*m)[1].str());
+    EXPECT_EQ(named, installed);
 }

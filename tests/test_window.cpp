@@ -11,14 +11,18 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,12 +103,13 @@ TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
     EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
     Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Down); // the list keeps its arrows: the selection moves and forces the state
+    Key(Qt::Key_Down); // the list keeps its arrows: on the last row, Down forces it again
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    EXPECT_EQ(LogFile(), kLaunch);
+    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
+    EXPECT_EQ(LogFile(), forcedNull);
     Key(Qt::Key_Up);
     EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
 }
 
 // The focus lands only where the window's rules let it: a push button or the list, enabled
@@ -180,6 +185,54 @@ TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
     EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
 }
 
+// Every navigation key in the focused list is reported as a selection change, also where the
+// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
+// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
+TEST_F(Window, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", Qt::Key_End, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Down, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_PageDown, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Right, Qt::NoModifier, "Null"},
+        {"Add Failed", Qt::Key_Home, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Left, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_PageUp, Qt::NoModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Left, Qt::ControlModifier, "Deleting"},
+        {"Nominal", Qt::Key_Right, Qt::ControlModifier, "Null"},
+        {"Nominal", Qt::Key_Home, Qt::ControlModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::ControlModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Down, Qt::ShiftModifier, "Null"},
+        {"Nominal", Qt::Key_Up, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Down, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Left, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Home, Qt::AltModifier, nullptr},
+    };
+    ClickRow("Null");
+    std::string former = "Null";
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.mods.toInt()));
+        ClickRow(c.start);
+        expected += Record(former, "State forced", c.start);
+        ASSERT_EQ(Focus(), List());
+        Key(c.key, c.mods);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        if (c.selected)
+            expected += Record(c.start, "State forced", c.selected);
+        former = c.selected ? c.selected : c.start;
+        EXPECT_EQ(LogFile(), expected);
+        expected = LogFile(); // one wrong row does not fail the rest
+    }
+}
+
 TEST_F(Window, MnemonicsPressTheirButtons) {
     Key(Qt::Key_S); // bare letter: Exit has the focus and takes no characters
     EXPECT_TRUE(InViewingMode());
@@ -203,13 +256,52 @@ TEST_F(Window, MnemonicsPressTheirButtons) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-// Show Log disables the list that had the focus; a disabled control takes no keys, so bare
-// letters are mnemonics again and arrows no longer move the selection.
+// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
+// or Tab goes on from there, as on the platform's dialog manager.
+TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        std::string log;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Alt+R, Space: Restart twice",
+         {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Space, Qt::NoModifier}},
+         Record("Null", "Restart", "Null"),
+         false},
+        {"S, Tab, Space: the replay's Next, past the one record",
+         {{Qt::Key_S, Qt::NoModifier},
+          {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         kLaunch,
+         false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            std::filesystem::remove("YOXLog.txt");
+            SetUp();
+        }
+        first = false;
+        for (const auto& [key, mods] : c.keys)
+            Key(key, mods);
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        EXPECT_FALSE(InViewingMode());
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    }
+}
+
+// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
+// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
+// selection.
 TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
     ClickRow("Nominal");
     Key(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(InViewingMode());
-    ASSERT_EQ(Focus(), List());
+    ASSERT_EQ(Focus(), Control(IDC_SHOW_LOG));
     Key(Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), "Nominal");
     Key(Qt::Key_N);
@@ -279,12 +371,12 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
              Key(Qt::Key_Space);
          },
          Qt::Key_Space, kLaunch, false},
-        {"Alt+S on the list, then Enter",
+        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
          [this] {
              ClickRow("Nominal");
              Key(Qt::Key_S, Qt::AltModifier);
          },
-         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), true},
+         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -461,21 +553,42 @@ TEST_F(Window, OtherSystemCommandsOpenNoAboutBox) {
         }
     });
     watch.start();
+    // A command that opens a modal window runs its loop inside SendMessage, where the watch
+    // closes it: when the call returns, there is nothing left to wait for.
     for (UINT command : {0x0000u, 0x0020u, 0x0030u, 0x0110u, 0x1010u}) {
         SCOPED_TRACE(command);
         m_dlg->SendMessage(WM_SYSCOMMAND, command, 0);
-        QTest::qWait(20);
         EXPECT_EQ(opened, 0);
     }
+    m_dlg->SendMessage(WM_SYSCOMMAND, 0x0010, 0); // the one that does, which the watch sees
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(m_dlg->IsEnded());
     EXPECT_EQ(LogFile(), kLaunch);
 }
+
+// A style like the desktops' that put stock icons on the standard dialog buttons.
+class IconsOnDialogButtons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                   ? 1
+                   : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
     // The application is named after the executable, and so is its help file.
     EXPECT_STREQ(AfxGetApp()->m_pszAppName, "test_window");
     EXPECT_TRUE(std::string(AfxGetApp()->m_pszHelpFilePath).ends_with("/test_window.HLP"));
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnDialogButtons(QStyleFactory::create(style)));
     for (int id : {IDCANCEL, IDC_STATE_LIST}) {
+        // A user's key reaches the active window: the dialog again once the box has gone (the
+        // offscreen platform gives the activation back only when asked).
+        m_dlg->GetSafeHwnd()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetSafeHwnd()));
         Control(id)->setFocus();
         WithModal([&] { Key(Qt::Key_F1); },
                   [&](QWidget* box) {
@@ -483,9 +596,19 @@ TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
                       ASSERT_NE(message, nullptr);
                       EXPECT_EQ(message->text().toStdString(), "Failed to launch help.");
                       EXPECT_EQ(message->windowTitle().toStdString(), AfxGetApp()->m_pszAppName);
+                      // The box speaks in the dialog's font, with the platform's plain button.
+                      const auto* label = message->findChild<QLabel*>("qt_msgbox_label");
+                      ASSERT_NE(label, nullptr);
+                      EXPECT_EQ(label->font(), m_dlg->GetSafeHwnd()->font());
+                      const QList<QAbstractButton*> buttons = message->buttons();
+                      ASSERT_EQ(buttons.size(), 1);
+                      EXPECT_EQ(buttons[0]->text().toStdString(), "OK");
+                      EXPECT_TRUE(buttons[0]->icon().isNull());
+                      EXPECT_EQ(buttons[0]->font(), m_dlg->GetSafeHwnd()->font());
                   },
                   [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
     }
+    QApplication::setStyle(style);
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
@@ -493,16 +616,17 @@ TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     QList<QRect> before;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before << c->geometry();
+    QWidget* window = m_dlg->GetSafeHwnd();
+    const QSize normal = window->size();
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    QTest::qWait(20);
-    EXPECT_TRUE(m_dlg->GetSafeHwnd()->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized() && window->size() != normal; }));
     QList<QRect> after;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         after << c->geometry();
     EXPECT_EQ(before, after);
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-    QTest::qWait(20);
-    EXPECT_FALSE(m_dlg->GetSafeHwnd()->isMaximized());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
 }
 
 // Template 102's controls, copied by hand from the window's design, in dialog units; each
@@ -635,11 +759,15 @@ TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
     EXPECT_EQ(drawn("ab\rcd"), twoLines);
     EXPECT_NE(drawn("abcd"), twoLines);
     EXPECT_NE(drawn("ab\r\rcd"), twoLines);
-    // Far more text than fits: cut off at the bottom edge, painted without trouble.
-    SetText(IDC_LOG_VIEW, std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
-    QImage image(pane->size(), QImage::Format_ARGB32);
-    pane->render(&image);
-    EXPECT_FALSE(image.isNull());
+    // Far more text than fits: drawn down to the bottom edge and cut off there, in a pane that
+    // keeps its size.
+    const QSize size = pane->size();
+    const QImage empty = drawn("");
+    const std::string flood = std::string(100000, 'w') + "\n" + std::string(5000, '\n');
+    const QImage full = drawn(flood.c_str());
+    EXPECT_EQ(pane->size(), size);
+    const QRect bottom(0, full.height() - full.height() / 8, full.width(), full.height() / 8);
+    EXPECT_NE(full.copy(bottom), empty.copy(bottom));
 }
 
 // Bytes 0x80 to 0x9F show as the Western Windows code page shows them; the rest of the byte

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Faults of the display, on a real X server with a window manager and a screen smaller than
 # the window's normal size: the window fits the screen, a start with standard error closed
-# keeps the X connection clean, and a lost X connection ends the program cleanly.
+# keeps the X connection clean (with or without a /dev/null), a start without a session bus
+# leaves nothing behind, and a lost X connection ends the program cleanly.
 # Usage: x11_faults.sh YOX-BINARY   (run under xvfb-run with a 640x480 screen)
 set -uo pipefail
 yox=$1
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs xdotool wmctrl xwininfo xprop openbox
+session_needs xdotool wmctrl xwininfo xprop
 session_start
+session_wm openbox
 fail() { echo "$*"; exit 1; }
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 window_of() { timeout 20 xdotool search --sync --onlyvisible --pid "$1" --name '^YOX$' | head -n 1; }
 # Waits for the program to end by itself; its exit status, or 124 when it did not end.
@@ -29,14 +27,15 @@ pid=$!
 pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
-sleep 1
-read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
-  /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
 read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
-read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-if ((x - left < 0 || y - top < 0 || x + w + right > sw || y + h + bottom > sh)); then
+fits() { # once framed and placed
+  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ -n "$bottom" ] && ((x - left >= 0 && y - top >= 0 && x + w + right <= sw && y + h + bottom <= sh))
+}
+eventually fits ||
   fail "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, leaves the ${sw}x$sh screen"
-fi
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? after the close box"
 cd ..
@@ -53,12 +52,59 @@ wid=$(window_of "$pid")
 fd2=$(readlink "/proc/$pid/fd/2")
 [ "$fd2" = /dev/null ] || fail "descriptor 2 is $fd2"
 xdotool windowactivate --sync "$wid"
+# The keys and then the close box reach the program in this order through the X server.
 xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-sleep 0.3
 xdotool key --clearmodifiers alt+q
-sleep 0.3
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? with standard error closed"
+cd ..
+
+# 2b. The same where there is no /dev/null to fill descriptor 2 with (a container's bare /dev):
+# something else takes it, so the diagnostics still stay out of the X connection.
+if unshare -m true 2>/dev/null; then
+  mkdir bare && cd bare
+  mkdir YOXLog.txt
+  # unshare and sh exec: the program keeps the process id.
+  unshare -m sh -c 'mount -t tmpfs none /dev && exec "$1" 2>&-' sh "$yox" &
+  pid=$!
+  pids+=("$pid")
+  wid=$(window_of "$pid")
+  [ -n "$wid" ] || fail "no window without /dev/null and with standard error closed"
+  fd2=$(readlink "/proc/$pid/fd/2")
+  [[ $fd2 != socket:* ]] || fail "descriptor 2 is $fd2, the display connection"
+  xdotool windowactivate --sync "$wid"
+  xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
+  xdotool key --clearmodifiers alt+q
+  wmctrl -c YOX
+  status_of "$pid" || fail "exit status $? without /dev/null"
+  cd ..
+else
+  echo "skipped: a start without /dev/null needs a mount namespace (unshare -m), refused here"
+fi
+
+# 2c. Started without a session bus (a bare X session, ssh -X): the program starts none of its
+# own, so nothing of it outlives it, and it writes nothing but its log.
+mkdir nobus nobus/home && cd nobus
+mark="YOX_TEST_SESSION=$PWD" # in the environment of the program and of anything it starts
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$PWD/home" "$mark" "$yox" 2>err.txt &
+pid=$!
+pids+=("$pid")
+wid=$(window_of "$pid")
+[ -n "$wid" ] || fail "no window without a session bus; the program said: $(cat err.txt)"
+wmctrl -c YOX
+status_of "$pid" || fail "exit status $? without a session bus"
+left=()
+for environ in /proc/[0-9]*/environ; do
+  p=${environ#/proc/}
+  p=${p%/environ}
+  { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && left+=("$p")
+done
+if ((${#left[@]})); then
+  kill "${left[@]}" 2>/dev/null
+  fail "still running after the program: $(ps -o pid=,ppid=,args= -p "${left[*]}" 2>/dev/null)"
+fi
+[ -z "$(find home -mindepth 1)" ] || fail "written in HOME: $(find home -mindepth 1)"
+[ "$(ls)" = "$(printf 'YOXLog.txt\nerr.txt\nhome')" ] || fail "written beside the log: $(ls)"
 cd ..
 
 # 3. The X connection lost (the window killed, as xkill or a force quit does): one line on

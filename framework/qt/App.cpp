@@ -2,81 +2,29 @@
 
 #include "CodePage.h"
 #include "Icons.h"
+#include "StartupCheck.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
-#include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// One line on standard error, in one write.
-void SayLine(const std::string& text) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + text + "\n";
-    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-        // Nowhere left to say it.
-    }
-}
-void SayNoDisplay() {
-    SayLine("cannot open a display: no window system is available "
-            "(set DISPLAY or WAYLAND_DISPLAY)");
-}
 std::unique_ptr<QApplication> g_qtApp;
-bool g_running = false; // the application's own code runs, its windows on the stack
-
-// Lines Qt prints while it looks for a display: kept back, so that a failure to find one is
-// said in one line of ours instead of a toolkit trace.
-bool g_startingUp = false;
-bool g_unknownPlatform = false;
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (!g_startingUp)
-        return;
-    if (message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
-        g_unknownPlatform = true;
-    if (type == QtFatalMsg) {
-        if (g_unknownPlatform)
-            SayLine(std::string("cannot show the window: QT_QPA_PLATFORM is \"") +
-                    qgetenv("QT_QPA_PLATFORM").constData() + "\", not a platform there is");
-        else
-            SayNoDisplay();
-        std::_Exit(1);
-    }
-}
-
-// A toolkit setting under which the window could never show, said as the reason; empty when
-// there is none.
-std::string UnusableSetting() {
-    struct Setting {
-        const char* name;
-        bool integer;
-    };
-    for (const Setting s : {Setting{"QT_SCALE_FACTOR", false}, Setting{"QT_FONT_DPI", true}}) {
-        const char* value = std::getenv(s.name);
-        if (!value || !*value)
-            continue;
-        char* end = nullptr;
-        const double v = s.integer ? static_cast<double>(std::strtol(value, &end, 10))
-                                   : std::strtod(value, &end);
-        if (end == value || *end != '\0' || !std::isfinite(v) || v <= 0)
-            return std::string(s.name) + " is \"" + value + "\", not a positive " +
-                   (s.integer ? "whole number" : "number");
-    }
-    return {};
-}
 
 // The toolkit's own line about a lost display: ours, below, says it instead.
 QtMessageHandler g_toolkitHandler = nullptr;
 void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (g_running && message.startsWith(QLatin1String("The X11 connection broke")))
+    if (yox::ApplicationRuns() && message.startsWith(QLatin1String("The X11 connection broke")))
         return;
     if (g_toolkitHandler) {
         g_toolkitHandler(type, context, message);
@@ -93,25 +41,19 @@ void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 // while the dialog still lives on InitInstance's stack: end here instead. Every record is on
 // disk already.
 void EndOnLostDisplay() {
-    if (!g_running)
+    if (!yox::ApplicationRuns())
         return;
-    SayLine("the connection to the display was lost");
+    yox::qt::SayLine("the connection to the display was lost");
     std::_Exit(1);
 }
 } // namespace
 
 void AfxInitProcess() {
     // A descriptor 0, 1 or 2 that is closed would go to the next file opened (the display
-    // connection, the log), and diagnostics with it.
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
-            continue;
-        const int null = ::open("/dev/null", O_RDWR); // the lowest free number: fd itself
-        if (null > fd) {
-            ::dup2(null, fd);
-            ::close(null);
-        }
-    }
+    // connection, the log), and diagnostics with it. Where none can be filled, nothing can be
+    // said either.
+    if (!yox::qt::FillStandardDescriptors())
+        std::_Exit(EXIT_FAILURE);
     // A file-size limit or a reader that went away must fail the write, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
@@ -141,11 +83,23 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
+    // Owned by the window the user works in, or else by the program's main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && app && app->m_pMainWnd)
+        owner = app->m_pMainWnd->GetSafeHwnd();
     QMessageBox box(QMessageBox::NoIcon,
                     yox::qt::FromCodePage(app && app->m_pszAppName ? app->m_pszAppName : ""),
-                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("afxMessageBox"));
+    // A plain OK button: the style's standard one may carry a stock icon.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    // The dialog's font. A window does not inherit its owner's, and the toolkit may keep a font
+    // of its own for push buttons, so the button is told too.
+    if (owner) {
+        box.setFont(owner->font());
+        ok->setFont(owner->font());
+    }
     box.exec();
     return IDOK;
 }
@@ -155,24 +109,13 @@ BOOL AfxWinInit() {
         app->SetNamesFromExecutable();
     if (QApplication::instance())
         return TRUE;
-    if (const std::string reason = UnusableSetting(); !reason.empty()) {
-        SayLine("cannot show the window: " + reason);
-        return FALSE;
-    }
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        SayNoDisplay();
-        return FALSE;
-    }
     // The program takes nothing from its command line, the toolkit's options included.
     static int argc = 1;
     static char* argv[] = {program_invocation_name, nullptr};
-    g_startingUp = true;
-    QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    g_qtApp = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
+    g_qtApp = yox::qt::StartToolkit(argc, argv);
+    if (!g_qtApp)
+        return FALSE;
     g_toolkitHandler = qInstallMessageHandler(RunMessageHandler);
-    g_startingUp = false;
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(EndOnLostDisplay); // runs before the exit handlers registered earlier
     return TRUE;
@@ -215,20 +158,4 @@ void AfxWinTerm() {
         qunsetenv("XDG_RUNTIME_DIR");
         g_madeRuntimeDir.clear();
     }
-}
-
-int AfxWinMain() {
-    AfxInitProcess();
-    CWinApp* app = AfxGetApp();
-    int result = -1;
-    if (app && AfxWinInit() && app->InitApplication()) {
-        g_running = true;
-        if (app->InitInstance())
-            result = app->Run();
-        else
-            result = app->ExitInstance();
-        g_running = false;
-    }
-    AfxWinTerm();
-    return result;
 }

@@ -1,0 +1,288 @@
+#include "StartupCheck.h"
+
+#include "DialogFont.h"
+#include "Resources.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace yox::qt {
+
+void SayLine(const std::string& text) {
+    const std::string line = std::string(program_invocation_short_name) + ": " + text + "\n";
+    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+        // Nowhere left to say it.
+    }
+}
+
+bool FillStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        int got = ::open("/dev/null", O_RDWR); // the lowest free number: fd itself
+        if (got < 0) {
+            // No /dev/null (a container's bare /dev): the reading end of a pipe whose writing end
+            // is closed, which reads nothing and refuses every write at once.
+            int ends[2];
+            if (::pipe(ends) != 0)
+                return false;
+            ::close(ends[1]); // a closed number above fd is filled in its turn
+            got = ends[0];
+        }
+        if (got != fd) {
+            ::dup2(got, fd);
+            ::close(got);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string Quoted(const char* value) {
+    return std::string("\"") + value + "\"";
+}
+
+void SayNoDisplay() {
+    SayLine("cannot open a display: no window system is available "
+            "(set DISPLAY or WAYLAND_DISPLAY)");
+}
+
+// Where the toolkit was asked to show windows, as said in a message: empty for its default.
+std::string PlatformNamed() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(':').front(); // less its options
+    return platform.isEmpty() ? "" : " on the " + Quoted(platform.constData()) + " platform";
+}
+
+// A toolkit setting whose value the toolkit cannot take at all, said as the reason; empty when
+// there is none.
+std::string UnusableSetting() {
+    struct Setting {
+        const char* name;
+        bool integer;
+    };
+    for (const Setting s : {Setting{"QT_SCALE_FACTOR", false}, Setting{"QT_FONT_DPI", true}}) {
+        const char* value = std::getenv(s.name);
+        if (!value || !*value)
+            continue;
+        char* end = nullptr;
+        const double v = s.integer ? static_cast<double>(std::strtol(value, &end, 10))
+                                   : std::strtod(value, &end);
+        if (end == value || *end != '\0' || !std::isfinite(v) || v <= 0)
+            return std::string(s.name) + " is " + Quoted(value) + ", not a positive " +
+                   (s.integer ? "whole number" : "number");
+    }
+    return {};
+}
+
+// Descriptors the toolkit holds at once while it starts and shows the window on X (its wake-up
+// pipes, the display connection, the font configuration); with fewer it ends in a trap or shows
+// a window without fonts. Measured: five beyond the standard three.
+constexpr int kToolkitDescriptors = 5;
+
+// How many more descriptors the process can open, counted up to `enough` by taking them.
+int FreeDescriptors(int enough) {
+    std::vector<int> taken;
+    while (static_cast<int>(taken.size()) < enough) {
+        const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            break;
+        taken.push_back(fd);
+    }
+    for (const int fd : taken)
+        ::close(fd);
+    return static_cast<int>(taken.size());
+}
+
+std::string TooFewDescriptors() {
+    const int free = FreeDescriptors(kToolkitDescriptors);
+    if (free >= kToolkitDescriptors)
+        return {};
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    return "only " + std::to_string(free) + " of the " + std::to_string(kToolkitDescriptors) +
+           " descriptors the window needs can be opened (ulimit -n is " +
+           std::to_string(limit.rlim_cur) + ")";
+}
+
+// Percent-escapes a value of a D-Bus address: every byte but the few it may hold as they are.
+std::string DBusAddressValue(const std::string& value) {
+    std::string out;
+    for (const unsigned char c : value) {
+        if (std::isalnum(c) || std::strchr("-_/.\\*", c)) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02x", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// With no session bus named, the D-Bus library starts one for the display ("autolaunch"): a
+// daemon that outlives the program, its address written under ~/.dbus. The program uses only a
+// bus the session already has: the one the library would find first, in the runtime directory,
+// or none ("disabled:", which no library connects to), so that the log stays its only output.
+void UseOnlyTheSessionsBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    std::string address = "disabled:";
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const std::string bus = runtime.toStdString() + "/bus";
+        struct stat st;
+        if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())
+            address = "unix:path=" + DBusAddressValue(bus);
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(address));
+}
+
+// Lines the toolkit prints while it starts are kept back, so that a start that fails is said
+// in one line of ours, naming its cause, instead of a toolkit trace.
+bool g_startingUp = false;
+bool g_unknownPlatform = false;
+std::string g_platformSaid; // the last warning while starting: a platform's reason for failing
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (!g_startingUp)
+        return;
+    if (message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
+        g_unknownPlatform = true;
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
+        !message.startsWith(QLatin1String("QStandardPaths:")))
+        g_platformSaid = message.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+    if (type != QtFatalMsg)
+        return;
+    if (g_unknownPlatform) {
+        SayLine("cannot show the window: QT_QPA_PLATFORM is " + Quoted(qgetenv("QT_QPA_PLATFORM")) +
+                ", not a platform there is");
+    } else {
+        // The toolkit's own last word names the platform's cause (a display it cannot reach,
+        // a device missing) unless it is only that no platform could start.
+        std::string cause = message.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+        if (message.startsWith(QLatin1String("This application failed to start")))
+            cause = g_platformSaid;
+        if (cause.empty())
+            SayNoDisplay();
+        else
+            SayLine("cannot show the window" + PlatformNamed() + ": " + cause);
+    }
+    std::_Exit(1);
+}
+
+// Platforms that start and then show a widget's window to nobody: the minimal platform draws it
+// nowhere and vkkhrdisplay shows Vulkan surfaces only. (The offscreen platform, which draws it
+// where a test can grab it, is the one without a screen that the program runs on.)
+bool ShowsNoWindows(const QString& platform) {
+    return platform == QLatin1String("minimal") || platform == QLatin1String("vkkhrdisplay");
+}
+
+// The settings that scale the window, as they stand, for a message: empty when none is set.
+std::string ScaleSettings() {
+    std::string said;
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            said += (said.empty() ? " (" : ", ") + std::string(name) + " is " + Quoted(value);
+    }
+    return said.empty() ? said : said + ")";
+}
+
+// The text of each dialog, as the window shows it once fitted to the work area (shrunk, never
+// grown), must be laid out on enough of the toolkit's pixels that the controls keep apart, and
+// be high enough on the screen's own pixels to be read.
+constexpr double kLaidOutLine = 2.0; // the toolkit's pixels
+constexpr double kLegibleLine = 6.0; // the screen's pixels
+
+std::string UnusableSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen->availableGeometry().size();
+    const double ratio = screen->devicePixelRatio();
+    const DialogUnits du = ScreenDialogUnits();
+    const double line = du.ToPixelsY(800) / 100.0; // a line of a dialog's text: 8 units
+    auto usable = [&](double fit) {
+        return line * fit >= kLaidOutLine && line * fit * ratio >= kLegibleLine;
+    };
+    for (const DialogTemplate& t : AfxGetResourceSet().dialogs) {
+        const double width = du.ToPixelsX(t.cx), height = du.ToPixelsY(t.cy);
+        double fit = 1.0;
+        if (width > 0 && height > 0)
+            fit = std::clamp(std::min(room.width() / width, room.height() / height), 0.0, 1.0);
+        if (usable(fit))
+            continue;
+        char said[160];
+        if (usable(1.0))
+            std::snprintf(said, sizeof said,
+                          "the screen's work area, %d x %d pixels at these settings, is too small "
+                          "for it",
+                          room.width(), room.height());
+        else
+            std::snprintf(said, sizeof said, "its text would be %.2g pixels high on the screen",
+                          line * fit * ratio);
+        return said + ScaleSettings();
+    }
+    return {};
+}
+
+// Whether the started toolkit can show the window at all, and at a usable size: the reason
+// when it cannot, else empty.
+std::string CannotShow() {
+    const QString platform = QGuiApplication::platformName();
+    const std::string named = Quoted(platform.toLocal8Bit().constData());
+    if (QGuiApplication::screens().isEmpty())
+        return "the " + named + " platform has no screen";
+    if (ShowsNoWindows(platform))
+        return "the " + named + " platform shows no windows";
+    QWindow probe; // made, never shown
+    probe.create();
+    if (!probe.handle())
+        return "the " + named + " platform cannot make a window";
+    return UnusableSize();
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
+    std::string reason = UnusableSetting();
+    if (reason.empty())
+        reason = TooFewDescriptors();
+    if (!reason.empty()) {
+        SayLine("cannot show the window: " + reason);
+        return nullptr;
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        SayNoDisplay();
+        return nullptr;
+    }
+    UseOnlyTheSessionsBus();
+    g_startingUp = true;
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    reason = CannotShow();
+    if (!reason.empty()) {
+        SayLine("cannot show the window: " + reason);
+        app.reset();
+    }
+    qInstallMessageHandler(previous);
+    g_startingUp = false;
+    return app;
+}
+
+} // namespace yox::qt

@@ -1,0 +1,25 @@
+// What the program makes sure of before it opens its log: standard descriptors that no later
+// file can take, and a toolkit that can show the window, on a screen, at a size a person can
+// use. Whatever stands in the way is said in one line on standard error.
+#pragma once
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+
+namespace yox::qt {
+
+// One line on standard error, after the program's name, in one write.
+void SayLine(const std::string& text);
+
+// Gives each closed descriptor 0, 1 and 2 something harmless to refer to, so that the next file
+// opened (the display connection, the log) does not take its number; false when nothing could
+// be had.
+bool FillStandardDescriptors();
+
+// Starts the toolkit when the window can be shown at a usable size; otherwise says why and
+// returns null.
+std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
+
+} // namespace yox::qt
