@@ -67,11 +67,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
 // Puts the window and its controls where the template says, in these units; the font scales
 // with them, so that every caption keeps its place.
 void DialogWidget::Layout(const DialogUnits& du) {
-    QFont font = DialogFont(m_template);
-    const double normal = ScreenDialogUnits().scale;
-    if (du.scale < normal)
-        font.setPointSizeF(font.pointSizeF() * du.scale / normal);
-    setFont(font);
+    setFont(DialogFont(m_template, du));
     const QSize client(du.ToPixelsX(m_template.cx), du.ToPixelsY(m_template.cy));
     m_clientSize = client;
     if (m_fixedSize) {
