@@ -24,5 +24,5 @@ fi
 if [ -n "${YOX_WINE_DISPLAY:-}" ]; then
   DISPLAY="$YOX_WINE_DISPLAY" "$WINE" "$exe" "$@"
 else
-  xvfb-run -a -s "-screen 0 1280x800x24" "$WINE" "$exe" "$@"
+  xvfb-run -a -s "-screen 0 ${YOX_WINE_SCREEN:-1280x800}x24" "$WINE" "$exe" "$@"
 fi
