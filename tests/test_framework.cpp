@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 using Layer = SimFixture;
 
@@ -14,7 +17,7 @@ using Layer = SimFixture;
 TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     struct Row {
         const char* pushed;
         const char* selected;
@@ -32,7 +35,7 @@ TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
 TEST_F(Layer, EachStateNameSelectsExactlyItsRow) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     for (const char* state : {"Null", "Adding Local", "Adding Remote", "Add Failed", "Nominal",
                               "Changing Local", "Changing Remote", "Deleting", "Deleted"}) {
         list.SelectString(-1, state);
@@ -62,6 +65,7 @@ public:
     int selchanges = 0, clicks = 0, cancels = 0;
     bool notifyDuringExchange = false;
     CString pulled = "unset";
+    CString text;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -69,6 +73,7 @@ protected:
             SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd()));
         DDX_LBString(pDX, IDC_STATE_LIST, pulled);
+        DDX_Text(pDX, IDC_LOG_VIEW, text);
     }
 };
 
@@ -106,6 +111,67 @@ TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
     list.SetCurSel(1);
     dlg.UpdateData(FALSE);
     EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+}
+
+// A string that has only grown since its push is pushed as its new text alone; any other change
+// of it, or of the control by other means, is pushed whole: the control shows the string.
+TEST(LayerRouting, APushOfAGrownStringShowsItWhole) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    CWnd* pane = dlg.GetDlgItem(IDC_LOG_VIEW);
+    const auto pushed = [&] {
+        dlg.UpdateData(FALSE);
+        CString shown;
+        pane->GetWindowText(shown);
+        return shown.str() == dlg.text.str();
+    };
+    const std::function<void()> changes[] = {
+        [&] { dlg.text += "Former State: Null\n"; },
+        [&] { dlg.text += 'E'; },
+        [&] { dlg.text += ""; },
+        [&] {
+            pane->SetWindowText("set by other means");
+            dlg.text += "vent: Ended\n";
+        },
+        [&] { dlg.text = "Former"; },
+        [&] {
+            dlg.text.Empty();
+            dlg.text += "New State: Null";
+        },
+        [&] { dlg.text.LoadString(IDS_ABOUTBOX); },
+        [&] { dlg.text += " and more"; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        EXPECT_TRUE(pushed()) << "change " << i;
+    }
+}
+
+// Each push that grows the shown pane is painted, also after a paint in between: the pane asks
+// for its repaint once until it is painted, not once for good.
+TEST(LayerRouting, AGrownPaneIsPaintedAfterEachPush) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
+    QWidget* pane = dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    pane->installEventFilter(&counter);
+    for (const char* line : {"Former State: Null\n", "Event: Ended\n", "New State: Null\n"}) {
+        const int before = counter.paints;
+        dlg.text += line;
+        dlg.UpdateData(FALSE);
+        dlg.text += line; // twice within one handler
+        dlg.UpdateData(FALSE);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << line;
+    }
 }
 
 TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {

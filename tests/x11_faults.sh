@@ -8,13 +8,10 @@
 set -uo pipefail
 yox=$1
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs xdotool wmctrl xwininfo xprop openbox
+session_needs xdotool wmctrl xwininfo xprop
 session_start
+session_wm openbox
 fail() { echo "$*"; exit 1; }
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 window_of() { timeout 20 xdotool search --sync --onlyvisible --pid "$1" --name '^YOX$' | head -n 1; }
 # Waits for the program to end by itself; its exit status, or 124 when it did not end.
@@ -30,22 +27,16 @@ leaves_work_area() {
     /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
   read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-  if ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
+  if [ -z "$bottom" ]; then
+    echo "the window has no frame"
+  elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
     echo "the window at ($x, $y), ${w}x$h with frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, leaves the work area ${aw}x$ah at ($ax, $ay)"
   fi
 }
-# Waits for the window to lie inside the work area; says where it does not after 10 s.
-fits_work_area() {
-  local said
-  for _ in $(seq 100); do
-    said=$(leaves_work_area "$1")
-    [ -z "$said" ] && return 0
-    sleep 0.1
-  done
-  echo "$said"
-  return 1
-}
+inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
+work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 width_of() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
+width_is() { [ "$(width_of "$1")" = "$2" ]; }
 launch=$(printf 'Former State: \r\nEvent: Simulation launched\r\nNew State: Null\r\n\r\n')
 
 # 1. The whole window, frame included, fits a screen smaller than the window at its normal size.
@@ -55,7 +46,7 @@ pid=$!
 pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
-said=$(fits_work_area "$wid") || fail "$said"
+eventually inside_work_area "$wid" || fail "$(leaves_work_area "$wid")"
 # A panel that comes while the program runs, reserving the bottom 160 px: the window fits the
 # smaller work area again; when the panel goes, the window has its room back.
 width=$(width_of "$wid")
@@ -66,15 +57,13 @@ panel=$(timeout 20 xdotool search --sync --onlyvisible --classname yoxpanel | he
 [ -n "$panel" ] || fail "no panel window"
 xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
   -set _NET_WM_STRUT_PARTIAL "0, 0, 0, 160, 0, 0, 0, 0, 0, 0, 0, 639"
-for _ in $(seq 100); do xprop -root _NET_WORKAREA | grep -q '= 0, 0, 640, 320' && break; sleep 0.1; done
-xprop -root _NET_WORKAREA | grep -q '= 0, 0, 640, 320' ||
+eventually work_area_is "0, 0, 640, 320" ||
   fail "openbox did not take the panel: $(xprop -root _NET_WORKAREA)"
-said=$(fits_work_area "$wid") || fail "with the panel: $said"
+eventually inside_work_area "$wid" || fail "with the panel: $(leaves_work_area "$wid")"
 kill "$panel_pid"
-for _ in $(seq 100); do [ "$(width_of "$wid")" = "$width" ] && break; sleep 0.1; done
-[ "$(width_of "$wid")" = "$width" ] ||
+eventually width_is "$wid" "$width" ||
   fail "the window is $(width_of "$wid") wide after the panel went, not $width again"
-said=$(fits_work_area "$wid") || fail "after the panel: $said"
+eventually inside_work_area "$wid" || fail "after the panel: $(leaves_work_area "$wid")"
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? after the close box"
 cd ..
@@ -91,10 +80,9 @@ wid=$(window_of "$pid")
 fd2=$(readlink "/proc/$pid/fd/2")
 [ "$fd2" = /dev/null ] || fail "descriptor 2 is $fd2"
 xdotool windowactivate --sync "$wid"
+# The keys and then the close box reach the program in this order through the X server.
 xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-sleep 0.3
 xdotool key --clearmodifiers alt+q
-sleep 0.3
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? with standard error closed"
 cd ..
@@ -114,9 +102,7 @@ if unshare -m true 2>/dev/null; then
   [[ $fd2 != socket:* ]] || fail "descriptor 2 is $fd2, the display connection"
   xdotool windowactivate --sync "$wid"
   xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-  sleep 0.3
   xdotool key --clearmodifiers alt+q
-  sleep 0.3
   wmctrl -c YOX
   status_of "$pid" || fail "exit status $? without /dev/null"
   cd ..

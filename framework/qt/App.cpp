@@ -3,9 +3,11 @@
 #include "CodePage.h"
 #include "Icons.h"
 #include "StartupCheck.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <csignal>
 #include <cstdlib>
@@ -18,12 +20,11 @@
 
 namespace {
 std::unique_ptr<QApplication> g_qtApp;
-bool g_running = false; // the application's own code runs, its windows on the stack
 
 // The toolkit's own line about a lost display: ours, below, says it instead.
 QtMessageHandler g_toolkitHandler = nullptr;
 void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (g_running && message.startsWith(QLatin1String("The X11 connection broke")))
+    if (yox::ApplicationRuns() && message.startsWith(QLatin1String("The X11 connection broke")))
         return;
     if (g_toolkitHandler) {
         g_toolkitHandler(type, context, message);
@@ -40,7 +41,7 @@ void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 // while the dialog still lives on InitInstance's stack: end here instead. Every record is on
 // disk already.
 void EndOnLostDisplay() {
-    if (!g_running)
+    if (!yox::ApplicationRuns())
         return;
     yox::qt::SayLine("the connection to the display was lost");
     std::_Exit(1);
@@ -82,11 +83,23 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
+    // Owned by the window the user works in, or else by the program's main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && app && app->m_pMainWnd)
+        owner = app->m_pMainWnd->GetSafeHwnd();
     QMessageBox box(QMessageBox::NoIcon,
                     yox::qt::FromCodePage(app && app->m_pszAppName ? app->m_pszAppName : ""),
-                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("afxMessageBox"));
+    // A plain OK button: the style's standard one may carry a stock icon.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    // The dialog's font. A window does not inherit its owner's, and the toolkit may keep a font
+    // of its own for push buttons, so the button is told too.
+    if (owner) {
+        box.setFont(owner->font());
+        ok->setFont(owner->font());
+    }
     box.exec();
     return IDOK;
 }
@@ -145,20 +158,4 @@ void AfxWinTerm() {
         qunsetenv("XDG_RUNTIME_DIR");
         g_madeRuntimeDir.clear();
     }
-}
-
-int AfxWinMain() {
-    AfxInitProcess();
-    CWinApp* app = AfxGetApp();
-    int result = -1;
-    if (app && AfxWinInit() && app->InitApplication()) {
-        g_running = true;
-        if (app->InitInstance())
-            result = app->Run();
-        else
-            result = app->ExitInstance();
-        g_running = false;
-    }
-    AfxWinTerm();
-    return result;
 }

@@ -67,6 +67,22 @@ void StaticWidget::SetText(std::string_view text) {
     update();
 }
 
+// In place: the log pane grows a line at a time up to tens of kilobytes, and copying it whole
+// for each line would cost the square of its length.
+void StaticWidget::AppendText(std::string_view tail) {
+    if (tail.empty())
+        return;
+    m_text.append(tail);
+    ++m_changes;
+    ForgetPushes();
+    // Once until painted: the pane may grow a line at a time tens of thousands of times within
+    // one handler, and each update() would mark the same whole widget dirty again.
+    if (!m_repaintAsked) {
+        m_repaintAsked = true;
+        update();
+    }
+}
+
 void StaticWidget::AnnounceChange() {
     if (m_announced == m_changes || !QAccessible::isActive())
         return;
@@ -101,6 +117,7 @@ QString StaticWidget::DisplayedText() const {
 }
 
 void StaticWidget::paintEvent(QPaintEvent* event) {
+    m_repaintAsked = false;
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();

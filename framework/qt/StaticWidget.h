@@ -18,6 +18,7 @@ public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     unsigned DialogCodes() const override { return kStatic; }
     void SetText(std::string_view text) override;
+    void AppendText(std::string_view tail) override;
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);
@@ -33,6 +34,7 @@ private:
     std::string m_text;
     bool m_noPrefix;
     QPixmap m_icon;
+    bool m_repaintAsked = false;   // an appended text's update() not yet painted
     std::uint64_t m_changes = 0;   // text changes so far
     std::uint64_t m_announced = 0; // m_changes when last announced
     QString m_announcedText;
