@@ -41,3 +41,9 @@ inline const std::vector<flowdiagram::Transition> kUserReachable = {
 inline const std::vector<std::string> kStates = {
     "Add Failed", "Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "Deleted",
     "Deleting",   "Nominal",      "Null"};
+
+// How an edge reads: the event as the log names it, and the caption of its button in brackets
+// where the window calls it something else.
+inline std::string EdgeLabel(const std::string& event) {
+    return event == "Error/Delete" ? event + " [Erred-Deleted]" : event;
+}
