@@ -38,8 +38,15 @@ cases=(
   "6|QT_QPA_PLATFORM=offscreen|ulimit|-"
   "7|QT_QPA_PLATFORM=offscreen|ulimit|-"
 )
+# A sanitizer's runtime needs a descriptor of its own before the program's first line runs.
+sanitized=false
+ldd "$yox" 2>/dev/null | grep -q 'libasan\|libubsan' && sanitized=true
 for c in "${cases[@]}"; do
   IFS='|' read -r limit environment word absent <<<"$c"
+  if $sanitized && [ "$limit" != - ] && ((limit < 5)); then
+    echo "skipped under the sanitizers: ulimit -n $limit"
+    continue
+  fi
   # shellcheck disable=SC2086
   # Started as from a terminal, with only the standard descriptors open (ctest leaves others).
   timeout 20 env $environment bash -c '
