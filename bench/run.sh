@@ -359,7 +359,7 @@ note "Memory: the Show Log click raised the process's peak resident set by at mo
 
 # ---- the table -------------------------------------------------------------------------------------
 {
-  echo "Run $(date '+%Y-%m-%d %H:%M'), $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -n1)," \
+  echo "Run $(date '+%Y-%m-%d %H:%M') in $((SECONDS / 60)) min $((SECONDS % 60)) s, $(nproc) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -n1)," \
     "Qt $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo '?')$( ((QUICK)) && echo ', QUICK run: not for quoting')"
   echo
   echo "| figure | YOX | floor | ratio [spread] | goal | |"

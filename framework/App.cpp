@@ -4,6 +4,7 @@
 
 namespace {
 CWinApp* g_app = nullptr;
+bool g_running = false;
 } // namespace
 
 CWinApp* AfxGetApp() {
@@ -37,6 +38,27 @@ BOOL CWinApp::InitInstance() {
 }
 int CWinApp::ExitInstance() {
     return 0;
+}
+
+// The same on every platform; each backend defines the steps.
+int AfxWinMain() {
+    AfxInitProcess();
+    CWinApp* app = AfxGetApp();
+    int result = -1;
+    if (app && AfxWinInit() && app->InitApplication()) {
+        g_running = true;
+        if (app->InitInstance())
+            result = app->Run();
+        else
+            result = app->ExitInstance();
+        g_running = false;
+    }
+    AfxWinTerm();
+    return result;
+}
+
+bool yox::ApplicationRuns() {
+    return g_running;
 }
 
 // No help file ships, and no current system has an engine for the format (on Windows, under

@@ -55,7 +55,15 @@ BOOL AfxWinInit();
 // unless a platform is named, with a private runtime directory when the session has none.
 BOOL AfxWinInitHeadless();
 void AfxWinTerm();
+// The entry sequence: prepares the process, starts the toolkit, runs the application object
+// (InitApplication, InitInstance, then Run or ExitInstance) and ends the toolkit. Its result,
+// or -1 when there is no application object or it could not start.
 int AfxWinMain();
+
+namespace yox {
+// True while AfxWinMain runs the application's own code, its windows on the stack.
+bool ApplicationRuns();
+} // namespace yox
 
 // A message box with the application's name as its caption and an OK button.
 int AfxMessageBox(const char* lpszText);

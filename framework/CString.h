@@ -36,12 +36,12 @@ public:
     }
     CString& operator+=(std::string_view text) {
         m_text += text;
-        Touch();
+        Grow();
         return *this;
     }
     CString& operator+=(char c) {
         m_text += c;
-        Touch();
+        Grow();
         return *this;
     }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
@@ -53,10 +53,15 @@ public:
     // Changes with every change of this string's content, and no two strings share one: lets
     // the controls tell in constant time that a value pushed again is the one they show.
     std::uint64_t Stamp() const { return m_stamp; }
+    // Changes with every change of content other than appending: while it holds, the string is
+    // what it was then with text appended, so that a control can append the new text alone.
+    std::uint64_t Origin() const { return m_origin; }
 
 private:
-    void Touch() { m_stamp = ++s_lastStamp; }
+    void Touch() { m_origin = m_stamp = ++s_lastStamp; }
+    void Grow() { m_stamp = ++s_lastStamp; }
     static inline std::uint64_t s_lastStamp = 0;
     std::string m_text;
     std::uint64_t m_stamp = ++s_lastStamp;
+    std::uint64_t m_origin = m_stamp;
 };

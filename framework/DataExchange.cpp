@@ -2,6 +2,7 @@
 
 #include "ListBox.h"
 
+#include <cstddef>
 #include <string_view>
 
 const yox::BoundControl* yox::BoundControls::Find(int nID) {
@@ -78,8 +79,8 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value) {
         pushed.Remember(value);
 }
 
-// Push: the control shows the value (a text it already shows is not set again). Pull: the
-// control's whole text.
+// Push: the control shows the value (a text it already shows is not set again, one it shows
+// the start of gets the rest appended). Pull: the control's whole text.
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     const yox::BoundControl* bound = pDX->Control(nIDC);
     if (!bound)
@@ -92,6 +93,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     PushCache& pushed = item->GetPushCache();
     if (pushed.Holds(value))
         return;
-    item->SetWindowText(value);
+    std::size_t shown = 0;
+    if (pushed.Grown(value, &shown))
+        item->ExtendWindowText(value, shown);
+    else
+        item->SetWindowText(value);
     pushed.Remember(value);
 }

@@ -28,7 +28,9 @@ bool Close(File* file, std::string* reason);
 // Appends [data, data + size) in one piece and, with `sync`, puts it on the device (and, once,
 // the name of a file just created: where that fails, what was written stays and
 // file->nameNotSynced says why). On failure whatever part reached the file is taken back while
-// it is still the file's end, and *operation names what failed ("write" or "flush").
+// it is still the file's end, and *operation names what failed as the diagnostic says it:
+// "write", or "flush" for a record written but not made durable where the backend tells the
+// two apart (the Windows backend does; the POSIX one says "write" for both).
 bool Append(File* file, const std::string& name, const char* data, std::size_t size, bool sync,
             const char** operation, std::string* reason);
 // Reads up to `size` bytes: how many, 0 at the end of the file, -1 on failure.

@@ -10,12 +10,16 @@
 // remembered string, so the next push is done in full: each backend sees to that for its
 // controls.
 //
+// A string that has only grown since its push (CString::Origin) is pushed as its new text
+// alone: a log pane that gains a line at a time then costs the line, not the whole text again.
+//
 // This is the one place the cache is explained: data exchange consults it (DataExchange.cpp),
 // and a backend forgets it whenever one of its controls changes by other means.
 #pragma once
 
 #include "CString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class PushCache {
@@ -24,13 +28,25 @@ public:
     bool Holds(const CString& value) const {
         return m_source == &value && m_stamp == value.Stamp();
     }
+    // True when `value` is the string last remembered with text appended since: the control
+    // shows its first *shown bytes already.
+    bool Grown(const CString& value, std::size_t* shown) const {
+        if (m_source != &value || m_origin != value.Origin())
+            return false;
+        *shown = m_length;
+        return true;
+    }
     void Remember(const CString& value) {
         m_source = &value;
         m_stamp = value.Stamp();
+        m_origin = value.Origin();
+        m_length = value.str().size();
     }
     void Forget() { m_source = nullptr; }
 
 private:
     const CString* m_source = nullptr;
     std::uint64_t m_stamp = 0;
+    std::uint64_t m_origin = 0;
+    std::size_t m_length = 0;
 };

@@ -3,6 +3,7 @@
 #include "TestHooks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -59,6 +60,72 @@ const char* FindSpecial(const char* p, const char* end) {
     while (p < end && *p != '\n' && *p != '\r' && *p != kEndOfText)
         ++p;
     return p;
+}
+
+#if defined(__SSE2__)
+// Where the LF, CR and end-of-text bytes of [p, p + 64) are, a bit each.
+struct Specials {
+    std::uint64_t lf, cr, eot;
+};
+
+Specials FindSpecials64(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i eot = _mm_set1_epi8(kEndOfText);
+    Specials s{0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto bits = [&v, i](__m128i c) {
+            return static_cast<std::uint64_t>(
+                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))))
+                   << (16 * i);
+        };
+        s.lf |= bits(lf);
+        s.cr |= bits(cr);
+        s.eot |= bits(eot);
+    }
+    return s;
+}
+#endif
+
+// skip_lines's scan, 64 bytes a step, from the line start `pos` of [data, data + len): adds the
+// whole lines it passes to *lines and returns where the first line it cannot vouch for starts.
+// A step passes only when nothing in it needs the line-by-line rule: no end-of-text, every CR
+// followed by its LF, and its first line (which may have begun before the step) neither empty
+// nor of `limit` characters or more; the lines after it are shorter than a step.
+std::size_t SkipShortLines(const char* data, std::size_t pos, std::size_t len, std::size_t limit,
+                           std::size_t* lines) {
+#if defined(__SSE2__)
+    if (limit < 64)
+        return pos;
+    std::size_t lineStart = pos;
+    std::size_t at = pos;
+    // The byte after a step is read too: the LF of a CR at its end.
+    for (; len - at > 64; at += 64) {
+        const Specials s = FindSpecials64(data + at);
+        const std::uint64_t lfNext =
+            (s.lf >> 1) | (static_cast<std::uint64_t>(data[at + 64] == '\n') << 63);
+        // A CR or LF right after an LF is an empty line, its CR followed by its LF (the first
+        // line is measured below).
+        if (s.eot || (s.cr & ~lfNext) || ((s.lf | s.cr) & (s.lf << 1)))
+            break;
+        if (!s.lf) {
+            if (at + 64 - lineStart > limit + 1)
+                break; // one long line: the rule says where it ends
+            continue;
+        }
+        const std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(s.lf));
+        const std::size_t chars = first - lineStart - (data[first - 1] == '\r' ? 1 : 0);
+        if (chars == 0 || chars >= limit)
+            break;
+        *lines += static_cast<std::size_t>(__builtin_popcountll(s.lf));
+        lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(s.lf));
+    }
+    return lineStart;
+#else
+    (void)data, (void)len, (void)limit, (void)lines;
+    return pos;
+#endif
 }
 
 } // namespace
@@ -309,4 +376,32 @@ void CTextInStream::getline(char* buffer, int count) {
         buffer[n++] = '\r';
     }
     buffer[n] = '\0';
+}
+
+std::size_t CTextInStream::skip_lines(int count) {
+    if (!is_open() || m_eof || m_fail || count < 2)
+        return 0;
+    const std::size_t limit = static_cast<std::size_t>(count) - 1;
+    const char* data = m_data.get();
+    std::size_t lines = 0;
+    std::size_t pos = m_pos;
+    for (;;) {
+        pos = SkipShortLines(data, pos, m_len, limit, &lines);
+        // The line the scan stopped before, by the rule itself. Its LF is at most `limit` + 1
+        // bytes on (a CR before it is no character); one further is a line in pieces.
+        const std::size_t look = std::min(m_len - pos, limit + 2);
+        const void* lf = std::memchr(data + pos, '\n', look);
+        if (!lf)
+            break;
+        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        std::size_t chars = end - pos;
+        if (chars > 0 && data[end - 1] == '\r')
+            --chars;
+        if (chars == 0 || chars >= limit || std::memchr(data + pos, kEndOfText, end - pos))
+            break;
+        pos = end + 1;
+        ++lines;
+    }
+    m_pos = pos;
+    return lines;
 }

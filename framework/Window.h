@@ -8,6 +8,7 @@
 #include "Pimpl.h"
 #include "PushCache.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     void SetWindowText(std::string_view text);
+    // SetWindowText for a text whose first `shown` bytes the window shows already, as data
+    // exchange knows of a string that has only grown: only the rest is passed on.
+    void ExtendWindowText(std::string_view text, std::size_t shown);
     void GetWindowText(CString& text) const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;

@@ -1,5 +1,6 @@
 // The log reader on any bytes: every line, eof and fail flag that getline gives, up to the end
-// and one read past it, must be what the rules below say.
+// and one read past it, must be what the rules below say; and so must they when skip_lines
+// passes over lines before each read.
 //
 // Input is the file as it is, read with the program's 350 characters, unless its first byte
 // picks a variant: 0xFE puts the rest 8 bytes before the reader's block boundary, behind
@@ -151,5 +152,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.close();
     if (in.fail())
         Mismatch(expected.size(), "the close");
+
+    // Again, passing over lines before every read: only lines that the rules read whole and
+    // non-empty short of the end may be passed, and the reads after them are the rules' own.
+    in.open(g_path.c_str());
+    for (std::size_t i = 0; i <= expected.size(); ++i) {
+        const bool eof = in.eof(), fail = in.fail();
+        const std::size_t passed = in.skip_lines(count);
+        for (std::size_t end = i + passed; i < end; ++i)
+            if (i >= expected.size() || expected[i].text.empty() || expected[i].eof ||
+                expected[i].text.size() == static_cast<std::size_t>(count - 1))
+                Mismatch(i, "a line passed over");
+        if (in.eof() != eof || in.fail() != fail)
+            Mismatch(i, "the flags after passing over lines");
+        const Line& want = i < expected.size() ? expected[i] : Line{{}, true, true};
+        in.getline(buffer.data(), count);
+        if (buffer[want.text.size()] != '\0' ||
+            std::memcmp(buffer.data(), want.text.data(), want.text.size()) != 0)
+            Mismatch(i, "the text after passing over lines");
+        if (in.eof() != want.eof || in.fail() != want.fail)
+            Mismatch(i, "a flag after passing over lines");
+    }
+    in.close();
     return 0;
 }

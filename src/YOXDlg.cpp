@@ -371,6 +371,10 @@ void CFlowSimDlg::ReadNextRecord() {
         if (m_strLog.GetLength() < kMaxRecordKept) {
             m_strLog += m_strLine;
             m_strLog += "\n";
+        } else {
+            // Nothing more of this record can show: the lines that would only be read and
+            // dropped, each with a push that changes nothing, the reader passes over at once.
+            m_logReader.skip_lines(sizeof buffer);
         }
         m_logReader.getline(buffer, sizeof buffer);
         m_strLine = buffer;

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 using Layer = SimFixture;
 
@@ -62,6 +65,7 @@ public:
     int selchanges = 0, clicks = 0, cancels = 0;
     bool notifyDuringExchange = false;
     CString pulled = "unset";
+    CString text;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -69,6 +73,7 @@ protected:
             SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATE_LIST, LBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd()));
         DDX_LBString(pDX, IDC_STATE_LIST, pulled);
+        DDX_Text(pDX, IDC_LOG_VIEW, text);
     }
 };
 
@@ -106,6 +111,41 @@ TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
     list.SetCurSel(1);
     dlg.UpdateData(FALSE);
     EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+}
+
+// A string that has only grown since its push is pushed as its new text alone; any other change
+// of it, or of the control by other means, is pushed whole: the control shows the string.
+TEST(LayerRouting, APushOfAGrownStringShowsItWhole) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(false));
+    CWnd* pane = dlg.GetDlgItem(IDC_LOG_VIEW);
+    const auto pushed = [&] {
+        dlg.UpdateData(FALSE);
+        CString shown;
+        pane->GetWindowText(shown);
+        return shown.str() == dlg.text.str();
+    };
+    const std::function<void()> changes[] = {
+        [&] { dlg.text += "Former State: Null\n"; },
+        [&] { dlg.text += 'E'; },
+        [&] { dlg.text += ""; },
+        [&] {
+            pane->SetWindowText("set by other means");
+            dlg.text += "vent: Ended\n";
+        },
+        [&] { dlg.text = "Former"; },
+        [&] {
+            dlg.text.Empty();
+            dlg.text += "New State: Null";
+        },
+        [&] { dlg.text.LoadString(IDS_ABOUTBOX); },
+        [&] { dlg.text += " and more"; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        EXPECT_TRUE(pushed()) << "change " << i;
+    }
 }
 
 TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {

@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -68,7 +69,12 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
     const std::string file =
         std::to_string(v.fileVersion[0]) + "." + std::to_string(v.fileVersion[1]) + "." +
         std::to_string(v.fileVersion[2]) + "." + std::to_string(v.fileVersion[3]);
+    // Every place that names a release names the product version; the About box's text is the
+    // program's own and gives only its first two parts.
     const std::string release =
+        std::to_string(v.productVersion[0]) + "." + std::to_string(v.productVersion[1]) + "." +
+        std::to_string(v.productVersion[2]) + "." + std::to_string(v.productVersion[3]);
+    const std::string aboutRelease =
         std::to_string(v.productVersion[0]) + "." + std::to_string(v.productVersion[1]);
     const std::string holder = Find("LICENSE", R"(Copyright \(c\) (\d{4} .+))");
     ASSERT_FALSE(holder.empty());
@@ -81,11 +87,16 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
         {"desktop entry's name", Find(desktop, R"(\nName=(.*)\n)"), name},
         {"AppStream name", Find(metainfo, R"(<name>(.*)</name>)"), name},
         {"AppStream release", Find(metainfo, R"(<release version="([^"]*)\")"), release},
-        {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + release},
+        {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + aboutRelease},
         {"manual page", Find("packaging/yox.1", R"re(\.TH YOX 1 "[^"]*" "([^"]*)")re"),
          name + " " + release},
-        {"project version", YOX_PROJECT_VERSION, file},
-        {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), file},
+        {"tool's manual page",
+         Find("tools/yox_flowdiagram.1", R"re(\.TH YOX_FLOWDIAGRAM 1 "[^"]*" "([^"]*)")re"),
+         name + " " + release},
+        {"product and file version", release, file},
+        // The Windows zip is named from the project version (scripts/package-windows.sh).
+        {"project version", YOX_PROJECT_VERSION, release},
+        {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), release},
         {"Debian copyright", Find("debian/copyright", R"(\nCopyright: (.*)\n)"), holder},
         {"licence", Find("LICENSE", R"(^(MIT) License\n)"), "MIT"},
         {"AppStream licence", Find(metainfo, R"(<project_license>(.*)</project_license>)"), "MIT"},
@@ -95,4 +106,25 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.have, c.want) << c.what;
+}
+
+// The README names every package that the start command installs, and no other.
+TEST(Packaging, ReadmeNamesThePackagesTheStartCommandInstalls) {
+    const std::string list = Find("scripts/packages.sh", R"(\nYOX_PACKAGES_APP=\(([^)]*)\))");
+    ASSERT_FALSE(list.empty());
+    std::set<std::string> installed;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        for (std::string word; words >> word;)
+            installed.insert(word);
+    }
+    const std::string readme = Find("README.md", R"(the `YOX_PACKAGES_APP` list: ([^)]*)\))");
+    ASSERT_FALSE(readme.empty());
+    std::set<std::string> named;
+    const std::regex quoted("`([^`]+)`");
+    for (auto m = std::sregex_iterator(readme.begin(), readme.end(), quoted);
+         m != std::sregex_iterator(); ++m)
+        named.insert((*m)[1].str());
+    EXPECT_EQ(named, installed);
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -511,6 +512,131 @@ TEST_F(TextFileTest, LongLineComesBackInPiecesAcrossReadBlocks) {
     in.getline(buf, kLineBuffer);
     EXPECT_STREQ(buf, "end");
     EXPECT_TRUE(in.eof());
+}
+
+// --- passing over lines ----------------------------------------------------------------------
+
+struct Piece {
+    std::string text;
+    bool eof;
+    bool fail;
+    bool operator==(const Piece&) const = default;
+};
+
+void PrintTo(const Piece& p, std::ostream* os) {
+    *os << '"' << p.text << '"' << (p.eof ? " eof" : "") << (p.fail ? " fail" : "");
+}
+
+Piece ReadPiece(CTextInStream& in, int count) {
+    std::vector<char> buf(static_cast<std::size_t>(count));
+    in.getline(buf.data(), count);
+    return {buf.data(), in.eof(), in.fail()};
+}
+
+struct SkipCase {
+    const char* name;
+    std::string bytes; // read: one getline, skip_lines, one getline
+    std::size_t skipped;
+    Piece next;
+};
+
+// What skip_lines stops before, each after a first line "a" and the lines it passes.
+TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
+    const std::string l348 = Pattern(348), l349 = Pattern(349);
+    const SkipCase cases[] = {
+        {"EmptyLine", "a\nb\r\nc\n\nd\n", 2, {"", false, false}},
+        {"EmptyCrLfLine", "a\nb\n\r\nd\n", 1, {"", false, false}},
+        {"LongestWholeLine", "a\n" + l348 + "\r\n" + l349 + "\nz\n", 1, {l349, false, false}},
+        {"EndOfText", "a\nb\nc\x1a\nd\n", 1, {"c", true, false}},
+        {"LoneCr", "a\nb\rc\nd\re", 1, {"d\re", true, false}},
+        {"LastLineWithoutLf", "a\nb\nc", 1, {"c", true, false}},
+    };
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("log", c.bytes);
+        CTextInStream in;
+        in.open("log");
+        EXPECT_EQ(ReadPiece(in, kLineBuffer), (Piece{"a", false, false}));
+        EXPECT_EQ(in.skip_lines(kLineBuffer), c.skipped);
+        EXPECT_EQ(ReadPiece(in, kLineBuffer), c.next);
+    }
+}
+
+// A log of a few read blocks mixing what the rules treat apart: runs of one-character lines,
+// lines around one and two pieces' length, empty lines, CR LF and LF, lone CRs, line ends
+// placed on a block boundary, and sometimes a 0x1A.
+std::string RandomLog(std::mt19937& rng) {
+    const auto pick = [&rng](unsigned n) { return static_cast<std::size_t>(rng() % n); };
+    std::string out;
+    const std::size_t size = 2 * kBlock + pick(2 * kBlock);
+    const std::size_t oneCharRuns = 1 + pick(60); // how often a line is one character
+    while (out.size() < size) {
+        const std::size_t toBoundary = kBlock - out.size() % kBlock;
+        const bool crLf = pick(3) != 0;
+        if (toBoundary < 400 && pick(4) == 0) {
+            // The line's end, or its CR, as the block's last byte or next to it.
+            const std::size_t at = toBoundary - 1 - pick(3) + (crLf ? 0 : 1);
+            out += Pattern(at < toBoundary ? at : 1);
+        } else {
+            switch (pick(40)) {
+            case 0: // an empty line
+                break;
+            case 1:
+                out += Pattern(347 + pick(6));
+                break;
+            case 2:
+                out += Pattern(697 + pick(3));
+                break;
+            case 3:
+                out += Pattern(pick(4)) + '\r' + Pattern(pick(4));
+                break;
+            case 4: // across a 64-byte step of the scan
+                out += Pattern(60 + pick(10));
+                break;
+            default:
+                out += pick(oneCharRuns) ? "c" : Pattern(1 + pick(90));
+            }
+        }
+        out += crLf ? "\r\n" : "\n";
+    }
+    if (pick(3) == 0)
+        out.insert(pick(out.size()), 1, '\x1a');
+    return out;
+}
+
+// Reading with skip_lines wherever it may be called against reading line by line: every
+// line passed is one the plain reader gets whole and non-empty, short of the end, and what
+// both read afterwards is the same, flags and all. The program's buffer, the smallest one the
+// 64-byte scan serves and one it does not.
+TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
+    for (const int count : {kLineBuffer, 65, 10}) {
+        std::size_t skipped = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed);
+            std::mt19937 rng(seed);
+            WriteFile("log", RandomLog(rng));
+            CTextInStream plain, skipping;
+            plain.open("log");
+            skipping.open("log");
+            for (std::size_t read = 0;; ++read) {
+                if (rng() % 4 != 0) {
+                    const std::size_t n = skipping.skip_lines(count);
+                    skipped += n;
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const Piece p = ReadPiece(plain, count);
+                        ASSERT_FALSE(p.text.empty() || p.eof || p.fail) << "read " << read;
+                    }
+                }
+                const Piece want = ReadPiece(plain, count);
+                ASSERT_EQ(ReadPiece(skipping, count), want) << "read " << read;
+                if (want.eof) {
+                    ASSERT_EQ(ReadPiece(skipping, count), ReadPiece(plain, count));
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(skipped, 0u) << "count " << count;
+    }
 }
 
 TEST_F(TextFileTest, ReadErrorFailsWithoutEofAndIsReportedOnce) {

@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,12 +100,13 @@ TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
     EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
     Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Down); // the list keeps its arrows: the selection moves and forces the state
+    Key(Qt::Key_Down); // the list keeps its arrows: on the last row, Down forces it again
     EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    EXPECT_EQ(LogFile(), kLaunch);
+    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
+    EXPECT_EQ(LogFile(), forcedNull);
     Key(Qt::Key_Up);
     EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
 }
 
 // The focus lands only where the window's rules let it: a push button or the list, enabled
@@ -179,6 +182,54 @@ TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
     EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
 }
 
+// Every navigation key in the focused list is reported as a selection change, also where the
+// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
+// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
+TEST_F(Window, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", Qt::Key_End, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Down, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_PageDown, Qt::NoModifier, "Null"},
+        {"Null", Qt::Key_Right, Qt::NoModifier, "Null"},
+        {"Add Failed", Qt::Key_Home, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Left, Qt::NoModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_PageUp, Qt::NoModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Left, Qt::ControlModifier, "Deleting"},
+        {"Nominal", Qt::Key_Right, Qt::ControlModifier, "Null"},
+        {"Nominal", Qt::Key_Home, Qt::ControlModifier, "Add Failed"},
+        {"Add Failed", Qt::Key_Up, Qt::ControlModifier, "Add Failed"},
+        {"Nominal", Qt::Key_Down, Qt::ShiftModifier, "Null"},
+        {"Nominal", Qt::Key_Up, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Down, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Left, Qt::AltModifier, nullptr},
+        {"Nominal", Qt::Key_Home, Qt::AltModifier, nullptr},
+    };
+    ClickRow("Null");
+    std::string former = "Null";
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.mods.toInt()));
+        ClickRow(c.start);
+        expected += Record(former, "State forced", c.start);
+        ASSERT_EQ(Focus(), List());
+        Key(c.key, c.mods);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        if (c.selected)
+            expected += Record(c.start, "State forced", c.selected);
+        former = c.selected ? c.selected : c.start;
+        EXPECT_EQ(LogFile(), expected);
+        expected = LogFile(); // one wrong row does not fail the rest
+    }
+}
+
 TEST_F(Window, MnemonicsPressTheirButtons) {
     Key(Qt::Key_S); // bare letter: Exit has the focus and takes no characters
     EXPECT_TRUE(InViewingMode());
@@ -202,13 +253,52 @@ TEST_F(Window, MnemonicsPressTheirButtons) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-// Show Log disables the list that had the focus; a disabled control takes no keys, so bare
-// letters are mnemonics again and arrows no longer move the selection.
+// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
+// or Tab goes on from there, as on the platform's dialog manager.
+TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        std::string log;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"Alt+R, Space: Restart twice",
+         {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Space, Qt::NoModifier}},
+         Record("Null", "Restart", "Null"),
+         false},
+        {"S, Tab, Space: the replay's Next, past the one record",
+         {{Qt::Key_S, Qt::NoModifier},
+          {Qt::Key_Tab, Qt::NoModifier},
+          {Qt::Key_Space, Qt::NoModifier}},
+         kLaunch,
+         false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            std::filesystem::remove("YOXLog.txt");
+            SetUp();
+        }
+        first = false;
+        for (const auto& [key, mods] : c.keys)
+            Key(key, mods);
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        EXPECT_FALSE(InViewingMode());
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    }
+}
+
+// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
+// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
+// selection.
 TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
     ClickRow("Nominal");
     Key(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(InViewingMode());
-    ASSERT_EQ(Focus(), List());
+    ASSERT_EQ(Focus(), Control(IDC_SHOW_LOG));
     Key(Qt::Key_Down);
     EXPECT_EQ(SelectedRow(), "Nominal");
     Key(Qt::Key_N);
@@ -278,12 +368,12 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
              Key(Qt::Key_Space);
          },
          Qt::Key_Space, kLaunch, false},
-        {"Alt+S on the list, then Enter",
+        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
          [this] {
              ClickRow("Nominal");
              Key(Qt::Key_S, Qt::AltModifier);
          },
-         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), true},
+         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -460,12 +550,15 @@ TEST_F(Window, OtherSystemCommandsOpenNoAboutBox) {
         }
     });
     watch.start();
+    // A command that opens a modal window runs its loop inside SendMessage, where the watch
+    // closes it: when the call returns, there is nothing left to wait for.
     for (UINT command : {0x0000u, 0x0020u, 0x0030u, 0x0110u, 0x1010u}) {
         SCOPED_TRACE(command);
         m_dlg->SendMessage(WM_SYSCOMMAND, command, 0);
-        QTest::qWait(20);
         EXPECT_EQ(opened, 0);
     }
+    m_dlg->SendMessage(WM_SYSCOMMAND, 0x0010, 0); // the one that does, which the watch sees
+    EXPECT_EQ(opened, 1);
     EXPECT_FALSE(m_dlg->IsEnded());
     EXPECT_EQ(LogFile(), kLaunch);
 }
@@ -492,16 +585,17 @@ TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     QList<QRect> before;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         before << c->geometry();
+    QWidget* window = m_dlg->GetSafeHwnd();
+    const QSize normal = window->size();
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    QTest::qWait(20);
-    EXPECT_TRUE(m_dlg->GetSafeHwnd()->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized() && window->size() != normal; }));
     QList<QRect> after;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         after << c->geometry();
     EXPECT_EQ(before, after);
     m_dlg->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
-    QTest::qWait(20);
-    EXPECT_FALSE(m_dlg->GetSafeHwnd()->isMaximized());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == normal; }));
 }
 
 // Template 102's controls, copied by hand from the window's design, in dialog units; each
@@ -634,11 +728,15 @@ TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
     EXPECT_EQ(drawn("ab\rcd"), twoLines);
     EXPECT_NE(drawn("abcd"), twoLines);
     EXPECT_NE(drawn("ab\r\rcd"), twoLines);
-    // Far more text than fits: cut off at the bottom edge, painted without trouble.
-    SetText(IDC_LOG_VIEW, std::string(100000, 'w') + "\n" + std::string(5000, '\n'));
-    QImage image(pane->size(), QImage::Format_ARGB32);
-    pane->render(&image);
-    EXPECT_FALSE(image.isNull());
+    // Far more text than fits: drawn down to the bottom edge and cut off there, in a pane that
+    // keeps its size.
+    const QSize size = pane->size();
+    const QImage empty = drawn("");
+    const std::string flood = std::string(100000, 'w') + "\n" + std::string(5000, '\n');
+    const QImage full = drawn(flood.c_str());
+    EXPECT_EQ(pane->size(), size);
+    const QRect bottom(0, full.height() - full.height() / 8, full.width(), full.height() / 8);
+    EXPECT_NE(full.copy(bottom), empty.copy(bottom));
 }
 
 // Bytes 0x80 to 0x9F show as the Western Windows code page shows them; the rest of the byte

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # A whole session on a real X server with a window manager: the program started with
 # arguments it must ignore, a screenshot, keys through the X server, and the close box.
-# Usage: x11_session.sh YOX-BINARY SCREENSHOT-PATH   (run under xvfb-run)
+# Usage: x11_session.sh YOX-BINARY SCREENSHOT-PATH [WINDOW-MANAGER]   (run under xvfb-run; the
+# manager is openbox unless named, see session_wm)
 set -euo pipefail
 yox=$1
 shot=$2
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs xdotool wmctrl import openbox
+session_needs xdotool wmctrl import
 session_start
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+session_wm "${3:-openbox}"
 
 # Toolkit options on the command line must change nothing: still a window on this server.
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &

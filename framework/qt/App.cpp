@@ -18,12 +18,11 @@
 
 namespace {
 std::unique_ptr<QApplication> g_qtApp;
-bool g_running = false; // the application's own code runs, its windows on the stack
 
 // The toolkit's own line about a lost display: ours, below, says it instead.
 QtMessageHandler g_toolkitHandler = nullptr;
 void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (g_running && message.startsWith(QLatin1String("The X11 connection broke")))
+    if (yox::ApplicationRuns() && message.startsWith(QLatin1String("The X11 connection broke")))
         return;
     if (g_toolkitHandler) {
         g_toolkitHandler(type, context, message);
@@ -40,7 +39,7 @@ void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 // while the dialog still lives on InitInstance's stack: end here instead. Every record is on
 // disk already.
 void EndOnLostDisplay() {
-    if (!g_running)
+    if (!yox::ApplicationRuns())
         return;
     yox::qt::SayLine("the connection to the display was lost");
     std::_Exit(1);
@@ -145,20 +144,4 @@ void AfxWinTerm() {
         qunsetenv("XDG_RUNTIME_DIR");
         g_madeRuntimeDir.clear();
     }
-}
-
-int AfxWinMain() {
-    AfxInitProcess();
-    CWinApp* app = AfxGetApp();
-    int result = -1;
-    if (app && AfxWinInit() && app->InitApplication()) {
-        g_running = true;
-        if (app->InitInstance())
-            result = app->Run();
-        else
-            result = app->ExitInstance();
-        g_running = false;
-    }
-    AfxWinTerm();
-    return result;
 }

@@ -27,6 +27,8 @@ public:
     // The window's text, as the program's bytes.
     virtual void SetText(std::string_view text) = 0;
     virtual std::string Text() const = 0;
+    // Adds `tail` to the end of the text; a control that can append in place overrides this.
+    virtual void AppendText(std::string_view tail) { SetText(Text().append(tail)); }
 
     // The push caches of the windows attached to this control (PushCache.h).
     void WatchPushCache(PushCache* cache);

@@ -182,7 +182,8 @@ bool Close(File* file, std::string* reason) {
     return ok;
 }
 
-// Loops only on short writes.
+// Writes until the whole record is in (again after a short write or an interrupted one), syncs
+// it with `sync`, and on failure takes back what part of it reached the file.
 bool Append(File* file, const std::string& name, const char* data, std::size_t size, bool sync,
             const char** operation, std::string* reason) {
     const char* p = data;

@@ -41,15 +41,19 @@ bool DialogKeyboard::MoveFocus(int from, bool forward, bool withinGroup) {
     return true;
 }
 
-// The button whose mnemonic is the letter is pressed, if it can be; a matched letter is the
-// dialog's either way.
+// The button whose mnemonic is the letter is clicked as the mouse clicks it, if it can be: it
+// takes the focus, then is pressed (and keeps the focus if it disables itself). A matched
+// letter is the dialog's either way.
 bool DialogKeyboard::PressMnemonic(int from, char letter) {
     const std::vector<DialogControl> controls = Controls();
     const int target = MnemonicTarget(controls, from, letter);
     if (target < 0)
         return false;
-    if (CanTakeFocus(controls[static_cast<size_t>(target)]))
-        m_items[static_cast<size_t>(target)].control->Press();
+    if (CanTakeFocus(controls[static_cast<size_t>(target)])) {
+        const DialogItem& item = m_items[static_cast<size_t>(target)];
+        item.widget->setFocus(Qt::ShortcutFocusReason);
+        item.control->Press();
+    }
     return true;
 }
 

@@ -13,6 +13,22 @@
 namespace yox::qt {
 
 namespace {
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Draws the current row's focus as the original list box does, a dotted rectangle, whatever
 // the style makes of focus.
 class FocusRectDelegate : public QStyledItemDelegate {
@@ -161,23 +177,31 @@ void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     const QScopedValueRollback input(m_selecting, true);
+    const int key = event->key();
+    if (IsNavigationKey(key)) {
+        // As the platform's list box: Alt with a navigation key does nothing in the list;
+        // with Shift or Ctrl or neither the key moves the one selection alike, Left and Right
+        // as Up and Down in the single column; and the move is reported even where the
+        // selection cannot go further (End on the last row), as a click on the current row is.
+        event->accept();
+        if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+            return;
+        const int plain = key == Qt::Key_Left    ? Qt::Key_Up
+                          : key == Qt::Key_Right ? Qt::Key_Down
+                                                 : key;
+        QKeyEvent move(event->type(), plain, Qt::NoModifier, QString(), event->isAutoRepeat(),
+                       static_cast<ushort>(event->count()));
+        QListWidget::keyPressEvent(&move);
+        if (m_owner)
+            m_owner->Notify(m_id, LBN_SELCHANGE, this);
+        return;
+    }
     const int before = SelectedRow();
-    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
+    if (key == Qt::Key_Space && (event->modifiers() & Qt::ControlModifier)) {
         event->accept(); // Ctrl+Space would clear the single selection
         return;
     }
-    const int key = event->key();
-    if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        // A single-column list box moves its selection with Left and Right as with Up and Down.
-        QKeyEvent vertical(event->type(), key == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
-                           event->modifiers(), event->text(), event->isAutoRepeat(),
-                           static_cast<ushort>(event->count()));
-        QListWidget::keyPressEvent(&vertical);
-        event->setAccepted(vertical.isAccepted());
-    } else {
-        QListWidget::keyPressEvent(event);
-    }
+    QListWidget::keyPressEvent(event);
     NotifyIfChanged(before);
 }
 

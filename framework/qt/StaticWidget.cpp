@@ -67,6 +67,17 @@ void StaticWidget::SetText(std::string_view text) {
     update();
 }
 
+// In place: the log pane grows a line at a time up to tens of kilobytes, and copying it whole
+// for each line would cost the square of its length.
+void StaticWidget::AppendText(std::string_view tail) {
+    if (tail.empty())
+        return;
+    m_text.append(tail);
+    ++m_changes;
+    ForgetPushes();
+    update();
+}
+
 void StaticWidget::AnnounceChange() {
     if (m_announced == m_changes || !QAccessible::isActive())
         return;

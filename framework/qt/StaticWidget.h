@@ -18,6 +18,7 @@ public:
     StaticWidget(const ControlTemplate& t, QWidget* parent);
     unsigned DialogCodes() const override { return kStatic; }
     void SetText(std::string_view text) override;
+    void AppendText(std::string_view tail) override;
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);

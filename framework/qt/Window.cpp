@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 // The wrapper's hold on its widget: a child object of the widget that tells the wrapper when
@@ -101,6 +102,16 @@ void CWnd::SetWindowText(std::string_view text) {
         return;
     if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
         control->SetText(text);
+    else
+        m_hWnd->setWindowTitle(yox::qt::FromCodePage(text));
+}
+
+void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
+    m_pushCache.Forget();
+    if (!m_hWnd)
+        return;
+    if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
+        control->AppendText(text.substr(std::min(shown, text.size())));
     else
         m_hWnd->setWindowTitle(yox::qt::FromCodePage(text));
 }

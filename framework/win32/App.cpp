@@ -1,4 +1,5 @@
-// The application object, its entry sequence, icons and message boxes on the platform.
+// The application object, the steps of its entry sequence, icons and message boxes on the
+// platform.
 #include "App.h"
 #include "DialogProc.h"
 #include "Icons.h"
@@ -78,16 +79,3 @@ BOOL AfxWinInitHeadless() {
 }
 
 void AfxWinTerm() {}
-
-int AfxWinMain() {
-    CWinApp* app = AfxGetApp();
-    int result = -1;
-    if (app && AfxWinInit() && app->InitApplication()) {
-        if (app->InitInstance())
-            result = app->Run();
-        else
-            result = app->ExitInstance();
-    }
-    AfxWinTerm();
-    return result;
-}

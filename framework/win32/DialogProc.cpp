@@ -75,7 +75,7 @@ void MoveWithinGroup(HWND dialog, HWND from, bool forward) {
 }
 
 // A mnemonic while the dialog holds the focus: the push button after `from` that carries it is
-// pressed where it stands, and the focus stays held, as when a control has it.
+// clicked as the dialog manager clicks it when a control has the focus, so it takes the focus.
 void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
     if (letter <= 0 || letter > 0x7F)
         return; // the mnemonics are the parser's single bytes
@@ -84,9 +84,8 @@ void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
         yox::MnemonicTarget(controls.rules, controls.IndexOf(from), static_cast<char>(letter));
     if (target < 0 || !yox::CanTakeFocus(controls.rules[static_cast<size_t>(target)]))
         return;
-    const HWND c = controls.handles[static_cast<size_t>(target)];
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(c)), BN_CLICKED),
-                   reinterpret_cast<LPARAM>(c));
+    ::RemovePropW(dialog, kFocusHeld);
+    ::SendMessageW(controls.handles[static_cast<size_t>(target)], BM_CLICK, 0, 0);
 }
 
 bool ControlKeyDown() {

@@ -119,6 +119,11 @@ void CWnd::SetWindowText(std::string_view text) {
     m_native->hasPending = true;
 }
 
+// The platform's control takes its text whole.
+void CWnd::ExtendWindowText(std::string_view text, std::size_t) {
+    SetWindowText(text);
+}
+
 void CWnd::GetWindowText(CString& text) const {
     if (!m_hWnd)
         text = CString();

@@ -310,16 +310,72 @@ TEST_F(Sim, EscapeAndEnterOnTheListEndTheDialogAsBefore) {
     EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
 }
 
-TEST_F(Sim, MnemonicsWhileTheDialogHoldsTheFocusGoOnFromTheHeldButton) {
+// The platform's list box, the reference for the other build: every navigation key is reported
+// as a selection change, also where the selection cannot move; Shift and Ctrl change nothing of
+// the move, and Alt with a navigation key does nothing in the list.
+TEST_F(Sim, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        WORD vk;
+        WORD modifier;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", VK_END, 0, "Null"},
+        {"Null", VK_DOWN, 0, "Null"},
+        {"Null", VK_NEXT, 0, "Null"},
+        {"Null", VK_RIGHT, 0, "Null"},
+        {"Add Failed", VK_HOME, 0, "Add Failed"},
+        {"Add Failed", VK_UP, 0, "Add Failed"},
+        {"Add Failed", VK_LEFT, 0, "Add Failed"},
+        {"Add Failed", VK_PRIOR, 0, "Add Failed"},
+        {"Nominal", VK_LEFT, VK_CONTROL, "Deleting"},
+        {"Nominal", VK_RIGHT, VK_CONTROL, "Null"},
+        {"Nominal", VK_HOME, VK_CONTROL, "Add Failed"},
+        {"Add Failed", VK_UP, VK_CONTROL, "Add Failed"},
+        {"Nominal", VK_DOWN, VK_SHIFT, "Null"},
+        {"Nominal", VK_UP, VK_MENU, nullptr},
+        {"Nominal", VK_DOWN, VK_MENU, nullptr},
+        {"Nominal", VK_LEFT, VK_MENU, nullptr},
+        {"Nominal", VK_HOME, VK_MENU, nullptr},
+    };
     Launch(true);
+    ::SetFocus(Item(IDC_STATE_LIST));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.vk) + " with " +
+                     std::to_string(c.modifier));
+        SelectRow(c.start);
+        ASSERT_EQ(FocusId(), IDC_STATE_LIST);
+        const std::string before = LogFile();
+        KeyWith(c.vk, c.modifier);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        EXPECT_EQ(LogFile(),
+                  before + (c.selected ? Record(c.start, "State forced", c.selected) : ""));
+    }
+}
+
+// A mnemonic clicks its button as the platform's dialog manager does: the button takes the
+// focus, so the next key goes on from there; the same while the dialog holds the focus for a
+// button that disabled itself.
+TEST_F(Sim, AMnemonicGivesItsButtonTheFocus) {
+    Launch(true);
+    KeyAlt('R'); // the platform's own
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+    Key(VK_SPACE); // Restart again, not Exit
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
+
     Click(IDC_ADD_LOCAL);
     Click(IDC_SUCCEEDED); // clicked, so focused, and disabled by its own handler
     ASSERT_EQ(FocusId(), 0);
-    KeyAlt('S');
+    KeyAlt('S'); // Show Log takes the focus and disables itself: held for it now
+    EXPECT_EQ(FocusId(), 0);
+    Key(VK_TAB); // on from Show Log, not from Succeeded
+    EXPECT_EQ(FocusId(), IDC_NEXT_TRANS);
     KeyAlt('Q');
     KeyAlt('R');
-    EXPECT_EQ(FocusId(), 0);
-    Key(VK_TAB); // on from Succeeded: the list
+    EXPECT_EQ(FocusId(), IDC_RESTART);
+    Key(VK_TAB, true); // back from Restart: the list
     EXPECT_EQ(FocusId(), IDC_STATE_LIST);
     Key(VK_UP);
     EXPECT_EQ(LogFile(),

@@ -45,7 +45,7 @@ mkdir "$work/expected"
   cp "$work/expected/5" "$work/expected/6"
 }
 steps=("launch" "click Add DSA Local" "click Succeeded" "Alt+S, Alt+N, Alt+Q"
-       "Alt+R" "Tab to the list, Up" "close box")
+       "Alt+R" "Shift+Tab to the list, Up" "close box")
 
 wid=""
 # Clicks the centre of a control given in dialog units (x y w h), scaled by the window's size.
@@ -65,7 +65,7 @@ step() {
   2) click 362 58 50 14 ;;
   3) key alt+s; key alt+n; key alt+q ;;
   4) key alt+r ;;
-  5) key Tab; key Up ;; # on from the disabled Succeeded: the list, then its row above Null
+  5) key shift+Tab; key Up ;; # back from Restart, which its mnemonic focused: the list, then its row above Null
   6) wmctrl -c YOX; sleep 1 ;;
   esac
 }
