@@ -21,18 +21,6 @@ using namespace std::string_literals;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // A file size limit (`ulimit -f`) reached in the middle of a record: the kernel takes part of
 // it, then refuses the rest, with a signal that kills by default. Nothing of the record stays,
 // the failure is said once, every later record is tried, and writing goes on once there is room.
@@ -117,6 +105,8 @@ std::set<int> OpenDescriptors(pid_t pid) {
 // its edge): the records are written and synced, so they stay; that the new name could not be
 // synced is said once, and not tried again at every record.
 TEST(FaultsProcess, DirectoryThatCannotBeSyncedLosesNoRecord) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own at the limit";
     TempWorkDir dir;
     const fs::path err = dir.path() / "stderr.txt";
     ChildProcess child(DriverIn(dir.path(), err));
@@ -146,7 +136,7 @@ TEST(FaultsProcess, DirectoryThatCannotBeSyncedLosesNoRecord) {
     edge.rlim_cur = static_cast<rlim_t>(free[1]);
     ASSERT_EQ(prlimit(child.Pid(), RLIMIT_NOFILE, &edge, nullptr), 0);
     for (const char* command : {"click 1011", "click 1001", "click 1004", "click 1002"})
-        ASSERT_TRUE(Do(child, command)) << command;
+        ASSERT_TRUE(Do(child, command)) << command << ": " << ReadFile(err);
     ASSERT_EQ(prlimit(child.Pid(), RLIMIT_NOFILE, &saved, nullptr), 0);
     EXPECT_TRUE(ExitsCleanly(child));
     EXPECT_EQ(ReadFile(dir.path() / kLog),
