@@ -23,11 +23,14 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // A walk round the flow back to Null, as event button indexes (0 is button 1000)...
@@ -118,8 +121,25 @@ bool Validate(benchmark::State& state, QWidget* window, const char* log,
     return true;
 }
 
+// Every click's own time, over all the repetitions of one benchmark, for the tail of a figure
+// whose mean hides it (a sync that waits for a busy disk).
+struct ClickTail {
+    std::vector<double> us;
+    // The 99th percentile and the worst of every click so far, as counters of this repetition.
+    void Report(benchmark::State& state) {
+        if (us.empty())
+            return;
+        std::vector<double> sorted = us;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t p99 = (sorted.size() * 99 + 99) / 100 - 1;
+        state.counters["p99_us"] = benchmark::Counter(sorted[std::min(p99, sorted.size() - 1)]);
+        state.counters["worst_us"] = benchmark::Counter(sorted.back());
+        state.counters["clicks"] = benchmark::Counter(static_cast<double>(sorted.size()));
+    }
+};
+
 void ClickAndPaint(benchmark::State& state, QWidget* window, const char* log,
-                   const std::function<QPushButton*(int)>& button) {
+                   const std::function<QPushButton*(int)>& button, ClickTail* tail = nullptr) {
     if (!QTest::qWaitForWindowExposed(window)) {
         state.SkipWithError("the window was never exposed");
         return;
@@ -142,10 +162,17 @@ void ClickAndPaint(benchmark::State& state, QWidget* window, const char* log,
     paintLog.Stop();
     size_t step = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         QTest::mouseClick(button(kWalk[step]), Qt::LeftButton);
         QCoreApplication::processEvents(); // the repaint the click asked for, and its flush
+        if (tail)
+            tail->us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count());
         step = (step + 1) % kWalkLength;
     }
+    if (tail)
+        tail->Report(state);
     using benchmark::Counter;
     state.counters["paints"] = Counter(paintLog.paints / kWalkLength);
     state.counters["pixels"] = Counter(paintLog.pixels / kWalkLength);
@@ -202,20 +229,26 @@ void BM_EventCore_Floor(benchmark::State& state) {
 
 // The same click with the record made durable (synced to the device) and without: run in a
 // directory on a real filesystem, since tmpfs makes a sync nearly free.
-void ClickDurable(benchmark::State& state, bool durable) {
+// Each click is timed too, for the tail: a sync that waits behind other writers to the disk.
+void ClickDurable(benchmark::State& state, bool durable, ClickTail* tail) {
     SetTextFileDurable(durable);
     CFlowSimDlg dlg;
     dlg.CreateModeless(true);
-    ClickAndPaint(state, dlg.GetSafeHwnd(), "YOXLog.txt", [&dlg](int index) {
-        return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetSafeHwnd());
-    });
+    ClickAndPaint(
+        state, dlg.GetSafeHwnd(), "YOXLog.txt",
+        [&dlg](int index) {
+            return static_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL + index)->GetSafeHwnd());
+        },
+        tail);
     SetTextFileDurable(true);
 }
 void BM_Durable_Sync(benchmark::State& state) {
-    ClickDurable(state, true);
+    static ClickTail tail;
+    ClickDurable(state, true, &tail);
 }
 void BM_Durable_NoSync(benchmark::State& state) {
-    ClickDurable(state, false);
+    static ClickTail tail;
+    ClickDurable(state, false, &tail);
 }
 
 // Below every floor: the one write(2) of one record, and its sync to the device, that each

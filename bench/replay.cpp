@@ -1,15 +1,17 @@
-// Show Log on long records, the click itself timed in process, against a plain C loop of
-// glibc's getline over the same file, in turn, so that both read a warm page cache.
+// Show Log on long records, the click itself timed in process, against what reading the same
+// file costs at the least (ReadFloor.h), in turn, so that all read a warm page cache.
 //
 //   yox_bench_replay ROUNDS DIR...
 // Each DIR holds a YOXLog.txt. For every round and every DIR in turn it prints one line:
-//   DIR CLICK_MS GETLINE_MS PEAK_GROWTH_KIB LOG_VIEW_BYTES
-// CLICK_MS is a mouse click on Show Log of a shown dialog until its frame is painted;
+//   DIR CLICK_MS FLOOR_MS GETLINE_MS PEAK_GROWTH_KIB LOG_VIEW_BYTES
+// CLICK_MS is a mouse click on Show Log of a shown dialog until its frame is painted; FLOOR_MS
+// the file read in 64 KiB blocks with every line end found; GETLINE_MS glibc's getline loop;
 // PEAK_GROWTH_KIB how far the click raised the process's peak resident memory. One click on
 // the first DIR comes first, unreported: the first click of a process fills the toolkit's
 // caches, which would count as the first file's memory.
 #include "App.h"
 #include "PaintWatch.h"
+#include "ReadFloor.h"
 #include "YOXDlg.h"
 #include "YOXResources.h"
 #include "resource.h"
@@ -26,10 +28,7 @@
 #include <unistd.h>
 
 namespace {
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+using yox::bench::MsSince;
 
 long StatusKib(const char* key) {
     std::ifstream status("/proc/self/status");
@@ -46,42 +45,29 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The reference: the plainest reading of the same file line by line.
-double GetlineMs(const char* name, long* lines) {
-    const auto start = std::chrono::steady_clock::now();
-    FILE* file = std::fopen(name, "r");
-    if (!file)
-        return -1;
-    char* line = nullptr;
-    size_t capacity = 0;
-    *lines = 0;
-    while (getline(&line, &capacity, file) > 0)
-        ++*lines;
-    std::free(line);
-    std::fclose(file);
-    return MsSince(start);
-}
-
 QPushButton* Button(CFlowSimDlg& dlg, int id) {
     return static_cast<QPushButton*>(dlg.GetDlgItem(id)->GetSafeHwnd());
 }
 
 struct Sample {
     double clickMs = -1;
+    double floorMs = -1;
     double getlineMs = -1;
     long growthKib = -1;
     int shown = -1;
     long lines = 0;
+    long lineEnds = 0;
 };
 
-// The getline loop over DIR's log, then a fresh dialog's Show Log click on it.
+// The floor and the getline loop over DIR's log, then a fresh dialog's Show Log click on it.
 Sample ShowLog(const char* dir) {
     Sample sample;
     if (chdir(dir) != 0) {
         std::perror(dir);
         return sample;
     }
-    sample.getlineMs = GetlineMs("YOXLog.txt", &sample.lines);
+    sample.floorMs = yox::bench::PhysicalFloorMs("YOXLog.txt", &sample.lineEnds);
+    sample.getlineMs = yox::bench::GetlineMs("YOXLog.txt", &sample.lines);
     CFlowSimDlg dlg;
     dlg.CreateModeless(true);
     if (!QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()))
@@ -119,10 +105,10 @@ int main(int argc, char** argv) {
             const Sample sample = ShowLog(argv[i]);
             if (round < 0)
                 break; // the warm-up
-            std::printf("%s %.3f %.3f %ld %d\n", argv[i], sample.clickMs, sample.getlineMs,
-                        sample.growthKib, sample.shown);
+            std::printf("%s %.3f %.3f %.3f %ld %d\n", argv[i], sample.clickMs, sample.floorMs,
+                        sample.getlineMs, sample.growthKib, sample.shown);
             std::fflush(stdout);
-            if (sample.shown <= 0 || sample.lines == 0)
+            if (sample.shown <= 0 || sample.lines == 0 || sample.lineEnds == 0)
                 result = 1; // nothing replayed or nothing read: nothing worth timing
         }
     }

@@ -4,11 +4,16 @@
 // XTest, then asks the window to close the way a window manager does (WM_DELETE_WINDOW) and
 // waits for the program to end.
 //
-//   bench_x_launch [--clicks N] OUT_FILE PROGRAM [ARGS...]
+//   bench_x_launch [--clicks N | --show-log] OUT_FILE PROGRAM [ARGS...]
 // appends "MAP_MS FIRST_FRAME_MS EXIT_MS" to OUT_FILE; with --clicks, instead one line per
 // click, "CLICK_MS PIXELS": from the press sent to the last update the server reported before
 // 60 ms of quiet, and the pixels those updates covered. The clicks walk the flow round from
-// Null back to Null, at the buttons' places in the program's own template.
+// Null back to Null, at the buttons' places in the program's own template. With --show-log,
+// one click on Show Log, "CLICK_MS FLOOR_MS GETLINE_MS": the click as above (up to the last
+// update before half a second of quiet, since the window paints nothing while the log is
+// read), and, right before it, what reading the log in the working directory costs at the
+// least and with glibc's getline (ReadFloor.h), over the same warm page cache.
+#include "ReadFloor.h"
 #include "YOXResources.h"
 #include "resource.h"
 
@@ -140,6 +145,9 @@ Point ControlCentre(int id, int windowWidth) {
     std::exit(1);
 }
 
+// The log as the program opens it, in its working directory, which it shares with this one.
+constexpr const char* kLogName = "YOXLog.txt";
+
 // The walk round the flow from Null back to Null, as event buttons.
 constexpr int kWalk[] = {IDC_ADD_LOCAL,     IDC_SUCCEEDED, IDC_CHANGE_LOCAL, IDC_SUCCEEDED,
                          IDC_ERRED_DELETED, IDC_SUCCEEDED, IDC_ENDED};
@@ -147,13 +155,18 @@ constexpr int kWalk[] = {IDC_ADD_LOCAL,     IDC_SUCCEEDED, IDC_CHANGE_LOCAL, IDC
 
 int main(int argc, char** argv) {
     int clicks = 0;
+    bool showLog = false;
     int arg = 1;
     if (argc > 2 && std::strcmp(argv[1], "--clicks") == 0) {
         clicks = std::atoi(argv[2]);
         arg = 3;
+    } else if (argc > 1 && std::strcmp(argv[1], "--show-log") == 0) {
+        showLog = true;
+        arg = 2;
     }
     if (argc < arg + 2) {
-        std::fputs("usage: bench_x_launch [--clicks N] OUT_FILE PROGRAM [ARGS...]\n", stderr);
+        std::fputs("usage: bench_x_launch [--clicks N | --show-log] OUT_FILE PROGRAM [ARGS...]\n",
+                   stderr);
         return 2;
     }
     Watch watch;
@@ -164,7 +177,8 @@ int main(int argc, char** argv) {
     }
     int damageError = 0, xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
     if (!XDamageQueryExtension(display, &watch.damageEvent, &damageError) ||
-        (clicks && !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))) {
+        ((clicks || showLog) &&
+         !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))) {
         std::fputs("bench_x_launch: the server lacks DAMAGE or XTEST\n", stderr);
         return 1;
     }
@@ -192,7 +206,7 @@ int main(int argc, char** argv) {
         std::perror(argv[arg]);
         return 1;
     }
-    if (clicks) {
+    if (clicks || showLog) {
         // The window a user clicks in is the active one, which a window manager would see to.
         XSetInputFocus(display, watch.window, RevertToParent, CurrentTime);
         watch.UntilQuiet(200); // the start-up's frames, all of them
@@ -201,20 +215,28 @@ int main(int argc, char** argv) {
         int originX = 0, originY = 0;
         Window unused;
         XTranslateCoordinates(display, watch.window, root, 0, 0, &originX, &originY, &unused);
-        for (int i = 0; i < clicks; ++i) {
-            const Point p = ControlCentre(kWalk[i % std::size(kWalk)], attributes.width);
+        const int count = showLog ? 1 : clicks;
+        for (int i = 0; i < count; ++i) {
+            const int id = showLog ? IDC_SHOW_LOG : kWalk[i % std::size(kWalk)];
+            const Point p = ControlCentre(id, attributes.width);
             // Hovering repaints a button; that is over before the press.
             XTestFakeMotionEvent(display, -1, originX + p.x, originY + p.y, CurrentTime);
             XFlush(display);
             watch.UntilQuiet(60);
+            long lines = 0;
+            const double floorMs = showLog ? yox::bench::PhysicalFloorMs(kLogName, &lines) : 0;
+            const double getlineMs = showLog ? yox::bench::GetlineMs(kLogName, &lines) : 0;
             watch.Take();
             const auto press = Clock::now();
             XTestFakeButtonEvent(display, 1, True, CurrentTime);
             XTestFakeButtonEvent(display, 1, False, CurrentTime);
             XFlush(display);
-            watch.UntilQuiet(60);
-            std::fprintf(out, "%.3f %.0f\n", watch.updates ? Ms(press, watch.lastUpdate) : -1.0,
-                         watch.pixels);
+            watch.UntilQuiet(showLog ? 500 : 60);
+            const double clickMs = watch.updates ? Ms(press, watch.lastUpdate) : -1.0;
+            if (showLog)
+                std::fprintf(out, "%.3f %.3f %.3f\n", clickMs, floorMs, getlineMs);
+            else
+                std::fprintf(out, "%.3f %.0f\n", clickMs, watch.pixels);
         }
     }
     XEvent close{};
@@ -230,7 +252,7 @@ int main(int argc, char** argv) {
     waitpid(child, &status, 0);
     const double exitMs = Ms(start, Clock::now());
     XCloseDisplay(display);
-    if (!clicks)
+    if (!clicks && !showLog)
         std::fprintf(out, "%.3f %.3f %.3f\n", mapMs, firstMs, exitMs);
     std::fclose(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;

@@ -9,6 +9,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,Min
 # public folder gives the core its AfxNative.h; the backend's other headers are its own.
 add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
+  framework/win32/Caption.cpp
   framework/win32/DC.cpp
   framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp
@@ -60,5 +61,6 @@ add_subdirectory(bench/win32)
 
 if(YOX_BUILD_TESTS)
   enable_testing()
+  include(cmake/TestSupport.cmake)
   add_subdirectory(tests/win32)
 endif()

@@ -23,8 +23,8 @@ YOX_PACKAGES_TEST=(
 # Redrawing the state diagram (./scripts/diagram.sh).
 YOX_PACKAGES_DIAGRAM=(graphviz)
 
-# Redrawing the larger icons from the scalable one (./scripts/icons.sh).
-YOX_PACKAGES_ICONS=(librsvg2-bin)
+# Redrawing the larger icons from the small ones (./scripts/icons.sh).
+YOX_PACKAGES_ICONS=(imagemagick)
 
 # The benchmarks and their floors (./scripts/bench.sh).
 YOX_PACKAGES_BENCH=(

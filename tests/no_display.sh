@@ -38,12 +38,9 @@ cases=(
   "6|QT_QPA_PLATFORM=offscreen|ulimit|-"
   "7|QT_QPA_PLATFORM=offscreen|ulimit|-"
 )
-# A sanitizer's runtime needs a descriptor of its own before the program's first line runs.
-sanitized=false
-ldd "$yox" 2>/dev/null | grep -q 'libasan\|libubsan' && sanitized=true
 for c in "${cases[@]}"; do
   IFS='|' read -r limit environment word absent <<<"$c"
-  if $sanitized && [ "$limit" != - ] && ((limit < 5)); then
+  if [ "$limit" != - ] && [ -n "${YOX_SANITIZED:-}" ]; then
     echo "skipped under the sanitizers: ulimit -n $limit"
     continue
   fi

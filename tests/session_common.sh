@@ -10,8 +10,49 @@
 #   session_bus            a private D-Bus session for the rest of the session; at exit the
 #                          services it started on demand end with it
 #   pids+=(PID)            a process ended at exit
+# and the waits, each for a condition, never for a time:
+#   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
+#                          does (not CMD... is its negation)
+#   find_window [SECS] ARG...  the first shown window that `xdotool search ARG...` finds, waited
+#                          for up to SECS seconds (twenty when not given); false when none shows
+#   toplevels              the top-level windows shown now, one a line
+#   new_toplevel LIST      true when a top-level window is shown that LIST (from toplevels) lacks:
+#                          a menu or a box has opened
+#   painted WID            true when the window shows more than one colour, the same twice over
+#   repainted WID FILE     true when the window's picture differs from FILE (from picture)
+#   picture WID FILE       the window's picture, as plain pixels
 
 # CI installs every tool the sessions need: there a missing one is a failure, not a skip.
+eventually() {
+  local _
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+not() { ! "$@"; }
+
+# xdotool's own --sync gives up for good when a window it walks past is destroyed meanwhile
+# (BadWindow: the program's start-up probe, a closing menu), so the search is asked again.
+find_window() {
+  local seconds=20 _ wid
+  [[ "$1" =~ ^[0-9]+$ ]] && { seconds=$1; shift; }
+  for _ in $(seq $((seconds * 10))); do
+    wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+toplevels() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
+new_toplevel() { [ -n "$(comm -13 <(echo "$1") <(toplevels))" ]; }
+
+picture() { import -window "$1" "ppm:$2"; }
+painted() {
+  picture "$1" "$work/painted-1.ppm" && picture "$1" "$work/painted-2.ppm" &&
+    cmp -s "$work/painted-1.ppm" "$work/painted-2.ppm" &&
+    [ "$(identify -format %k "$work/painted-1.ppm")" -gt 1 ]
+}
+repainted() { picture "$1" "$work/repainted.ppm" && ! cmp -s "$work/repainted.ppm" "$2"; }
+
 session_needs() {
   local tool
   for tool in "$@"; do
@@ -64,8 +105,7 @@ session_wm() {
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
   "${start[@]}" >"$work/wm.txt" 2>&1 &
   pids+=($!)
-  local _
-  for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+  eventually wmctrl -m >/dev/null 2>&1 && return 0
   echo "$1 did not start:"
   cat "$work/wm.txt"
   exit 1

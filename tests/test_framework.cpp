@@ -17,7 +17,7 @@ using Layer = SimFixture;
 TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     struct Row {
         const char* pushed;
         const char* selected;
@@ -35,7 +35,7 @@ TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
 TEST_F(Layer, EachStateNameSelectsExactlyItsRow) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     for (const char* state : {"Null", "Adding Local", "Adding Remote", "Add Failed", "Nominal",
                               "Changing Local", "Changing Remote", "Deleting", "Deleted"}) {
         list.SelectString(-1, state);
@@ -145,6 +145,32 @@ TEST(LayerRouting, APushOfAGrownStringShowsItWhole) {
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
         EXPECT_TRUE(pushed()) << "change " << i;
+    }
+}
+
+// Each push that grows the shown pane is painted, also after a paint in between: the pane asks
+// for its repaint once until it is painted, not once for good.
+TEST(LayerRouting, AGrownPaneIsPaintedAfterEachPush) {
+    TempWorkDir dir;
+    ProbeDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(true));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
+    QWidget* pane = dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    pane->installEventFilter(&counter);
+    for (const char* line : {"Former State: Null\n", "Event: Ended\n", "New State: Null\n"}) {
+        const int before = counter.paints;
+        dlg.text += line;
+        dlg.UpdateData(FALSE);
+        dlg.text += line; // twice within one handler
+        dlg.UpdateData(FALSE);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << line;
     }
 }
 

@@ -5,11 +5,13 @@
 #include "resource.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -61,6 +63,39 @@ TEST(Packaging, SmallIconFilesAreTheResourcesPictures) {
                           << "the picture is in " << fresh << ": copy it over";
         }
     }
+}
+
+// Every larger icon shows the same pixel art: a whole scale of one of the resources' pictures,
+// and at 24 px (no whole scale gives it) a drawing in their colours, with no blur and no halo.
+TEST(Packaging, LargerIconsArePixelArtOfTheResourcesPictures) {
+    const IconGroup* icon = AfxGetResourceSet().FindIcon(IDI_MAIN);
+    ASSERT_NE(icon, nullptr);
+    std::map<int, QImage> pictures;
+    QSet<QRgb> palette;
+    for (const IconImage& image : icon->images) {
+        pictures[image.width] =
+            IconPixels(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                palette.insert(pictures[image.width].pixel(x, y));
+    }
+    ASSERT_TRUE(pictures.count(16) && pictures.count(32));
+    auto file = [](int size) {
+        return QImage(QString::fromStdString(std::string(YOX_SOURCE_DIR) +
+                                             "/packaging/icons/icon-" + std::to_string(size) +
+                                             ".png"))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    for (const auto& [size, from] : {std::pair{48, 16}, {64, 32}, {128, 32}, {256, 32}}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(file(size),
+                  pictures[from].scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    const QImage small = file(24);
+    ASSERT_EQ(small.size(), QSize(24, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            EXPECT_TRUE(palette.contains(small.pixel(x, y))) << "24 px icon at " << x << "," << y;
 }
 
 TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {

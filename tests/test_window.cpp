@@ -11,9 +11,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,7 @@ protected:
         QTest::keyClick(target, key, mods);
     }
     QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
+    QListWidget* List() const { return qobject_cast<QListWidget*>(Control(IDC_STATE_LIST)); }
     void SetText(int id, std::string_view text) { m_dlg->GetDlgItem(id)->SetWindowText(text); }
     // What a static shows, "&" prefixes resolved, as assistive technology reads it.
     QString Shown(int id) const {
@@ -563,11 +566,29 @@ TEST_F(Window, OtherSystemCommandsOpenNoAboutBox) {
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
+// A style like the desktops' that put stock icons on the standard dialog buttons.
+class IconsOnDialogButtons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                   ? 1
+                   : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
     // The application is named after the executable, and so is its help file.
     EXPECT_STREQ(AfxGetApp()->m_pszAppName, "test_window");
     EXPECT_TRUE(std::string(AfxGetApp()->m_pszHelpFilePath).ends_with("/test_window.HLP"));
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnDialogButtons(QStyleFactory::create(style)));
     for (int id : {IDCANCEL, IDC_STATE_LIST}) {
+        // A user's key reaches the active window: the dialog again once the box has gone (the
+        // offscreen platform gives the activation back only when asked).
+        m_dlg->GetSafeHwnd()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetSafeHwnd()));
         Control(id)->setFocus();
         WithModal([&] { Key(Qt::Key_F1); },
                   [&](QWidget* box) {
@@ -575,9 +596,19 @@ TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
                       ASSERT_NE(message, nullptr);
                       EXPECT_EQ(message->text().toStdString(), "Failed to launch help.");
                       EXPECT_EQ(message->windowTitle().toStdString(), AfxGetApp()->m_pszAppName);
+                      // The box speaks in the dialog's font, with the platform's plain button.
+                      const auto* label = message->findChild<QLabel*>("qt_msgbox_label");
+                      ASSERT_NE(label, nullptr);
+                      EXPECT_EQ(label->font(), m_dlg->GetSafeHwnd()->font());
+                      const QList<QAbstractButton*> buttons = message->buttons();
+                      ASSERT_EQ(buttons.size(), 1);
+                      EXPECT_EQ(buttons[0]->text().toStdString(), "OK");
+                      EXPECT_TRUE(buttons[0]->icon().isNull());
+                      EXPECT_EQ(buttons[0]->font(), m_dlg->GetSafeHwnd()->font());
                   },
                   [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
     }
+    QApplication::setStyle(style);
     EXPECT_EQ(LogFile(), kLaunch);
 }
 

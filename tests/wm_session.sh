@@ -35,13 +35,11 @@ session_start
 session_wm "$wm"
 failures=0
 fail() { echo "FAIL ($wm): $*"; failures=$((failures + 1)); }
-eventually() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
-not() { ! "$@"; }
 
 "$yox" >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+wid=$(find_window --name '^YOX$') || true
 [ -n "$wid" ] || { echo "no YOX window appeared"; cat stderr.txt; exit 1; }
 
 geometry() { # x y width height of a window's client area
@@ -54,6 +52,13 @@ offers() { allowed "$1" | grep -q "_NET_WM_ACTION_$2\b"; }
 active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$wid")\$"; }
 minimized() { xprop -id "$wid" WM_STATE | grep -q 'window state: Iconic'; }
 placed_at() { [ "$(geometry "$wid")" = "$1" ]; }
+above() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+# Returns once the manager has handled every request sent to it before: it handles them in
+# order, and this one, a state set and taken back, shows when it is done.
+caught_up() {
+  wmctrl -i -r "$wid" -b add,above && eventually above &&
+    wmctrl -i -r "$wid" -b remove,above && eventually not above
+}
 
 # The main window: normal, not modal, and offered Minimize and Maximize (once the window has
 # told a manager that needs it that Maximize goes with resizing).
@@ -79,9 +84,11 @@ double_click_title() {
 }
 menu() {
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
+  local before
+  before=$(toplevels)
   xdotool key --clearmodifiers alt+space
-  sleep 0.4
-  xdotool key "$1"
+  # A menu that never opens gets no key; the caller sees nothing happen and tries again.
+  eventually new_toplevel "$before" && xdotool key "$1"
 }
 manager_key() {
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
@@ -141,14 +148,15 @@ maximize_and_restore request "after a minimize"
 
 # The normal size is fixed, whatever asks for another one.
 xdotool windowsize "$wid" $((w + 100)) $((h + 50))
-sleep 0.5
+caught_up || fail "the manager did not set and clear the window's Above state"
 eventually placed_at "$normal" || fail "resized to $(geometry "$wid")"
 
 # The About box, from the window's own menu (a right click on its background).
+before=$(toplevels)
 xdotool mousemove $((x + 5)) $((y + 5)) click 3
-sleep 0.3
+eventually new_toplevel "$before" || fail "a right click opened no menu"
 xdotool key a
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About YOX$' | head -n 1) || true
+about=$(find_window 10 --name '^About YOX$') || true
 if [ -z "$about" ]; then
   fail "no About box"
 else

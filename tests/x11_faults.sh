@@ -7,15 +7,12 @@
 set -uo pipefail
 yox=$1
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs xdotool wmctrl xwininfo xprop openbox
+session_needs xdotool wmctrl xwininfo xprop
 session_start
+session_wm openbox
 fail() { echo "$*"; exit 1; }
 
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-
-window_of() { timeout 20 xdotool search --sync --onlyvisible --pid "$1" --name '^YOX$' | head -n 1; }
+window_of() { find_window --pid "$1" --name '^YOX$'; }
 # Waits for the program to end by itself; its exit status, or 124 when it did not end.
 status_of() {
   timeout 20 tail --pid="$1" -f /dev/null || return 124
@@ -30,14 +27,15 @@ pid=$!
 pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
-sleep 1
-read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
-  /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
 read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
-read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-if ((x - left < 0 || y - top < 0 || x + w + right > sw || y + h + bottom > sh)); then
+fits() { # once framed and placed
+  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ -n "$bottom" ] && ((x - left >= 0 && y - top >= 0 && x + w + right <= sw && y + h + bottom <= sh))
+}
+eventually fits ||
   fail "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, leaves the ${sw}x$sh screen"
-fi
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? after the close box"
 cd ..
@@ -54,10 +52,9 @@ wid=$(window_of "$pid")
 fd2=$(readlink "/proc/$pid/fd/2")
 [ "$fd2" = /dev/null ] || fail "descriptor 2 is $fd2"
 xdotool windowactivate --sync "$wid"
+# The keys and then the close box reach the program in this order through the X server.
 xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-sleep 0.3
 xdotool key --clearmodifiers alt+q
-sleep 0.3
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? with standard error closed"
 cd ..
@@ -77,9 +74,7 @@ if unshare -m true 2>/dev/null; then
   [[ $fd2 != socket:* ]] || fail "descriptor 2 is $fd2, the display connection"
   xdotool windowactivate --sync "$wid"
   xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-  sleep 0.3
   xdotool key --clearmodifiers alt+q
-  sleep 0.3
   wmctrl -c YOX
   status_of "$pid" || fail "exit status $? without /dev/null"
   cd ..

@@ -7,7 +7,7 @@ set -euo pipefail
 yox=$1
 shot=$2
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs xdotool wmctrl import
+session_needs xdotool wmctrl import identify
 session_start
 session_wm "${3:-openbox}"
 
@@ -15,22 +15,25 @@ session_wm "${3:-openbox}"
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+wid=$(find_window --name '^YOX$') || true
 if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi
 xdotool windowactivate --sync "$wid"
-sleep 0.5
+eventually painted "$wid" || { echo "the window never showed its dialog"; exit 1; }
 import -frame -window "$wid" "$shot"
 # Where the screen holds it, the window has its normal size: 543 x 340 dialog units at 96 DPI.
 size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
 [ "$size" = 815x553 ] || { echo "window of $size, not 815x553"; exit 1; }
 
+# Each key is seen to act before the next.
 xdotool key --clearmodifiers Tab Return # Tab to Add DSA Local, Enter presses it
-xdotool key --clearmodifiers alt+s      # Show Log
-sleep 0.2
-xdotool key --clearmodifiers alt+q      # Quit the replay
-sleep 0.2
+eventually grep -q "Add DSA Local" YOXLog.txt || { echo "Enter pressed nothing"; exit 1; }
+for key in alt+s alt+q; do # Show Log, then Quit the replay
+  eventually painted "$wid" && picture "$wid" before.ppm
+  xdotool key --clearmodifiers "$key"
+  eventually repainted "$wid" before.ppm || { echo "$key changed nothing"; exit 1; }
+done
 wmctrl -c YOX # the close box, as the window manager sends it
 
 status=0

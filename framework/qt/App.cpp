@@ -3,9 +3,11 @@
 #include "CodePage.h"
 #include "Icons.h"
 #include "StartupCheck.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <csignal>
 #include <cstdlib>
@@ -81,11 +83,23 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 
 int AfxMessageBox(const char* lpszText) {
     CWinApp* app = AfxGetApp();
+    // Owned by the window the user works in, or else by the program's main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && app && app->m_pMainWnd)
+        owner = app->m_pMainWnd->GetSafeHwnd();
     QMessageBox box(QMessageBox::NoIcon,
                     yox::qt::FromCodePage(app && app->m_pszAppName ? app->m_pszAppName : ""),
-                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    yox::qt::FromCodePage(lpszText ? lpszText : ""), QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("afxMessageBox"));
+    // A plain OK button: the style's standard one may carry a stock icon.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    // The dialog's font. A window does not inherit its owner's, and the toolkit may keep a font
+    // of its own for push buttons, so the button is told too.
+    if (owner) {
+        box.setFont(owner->font());
+        ok->setFont(owner->font());
+    }
     box.exec();
     return IDOK;
 }

@@ -75,7 +75,12 @@ void StaticWidget::AppendText(std::string_view tail) {
     m_text.append(tail);
     ++m_changes;
     ForgetPushes();
-    update();
+    // Once until painted: the pane may grow a line at a time tens of thousands of times within
+    // one handler, and each update() would mark the same whole widget dirty again.
+    if (!m_repaintAsked) {
+        m_repaintAsked = true;
+        update();
+    }
 }
 
 void StaticWidget::AnnounceChange() {
@@ -112,6 +117,7 @@ QString StaticWidget::DisplayedText() const {
 }
 
 void StaticWidget::paintEvent(QPaintEvent* event) {
+    m_repaintAsked = false;
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();

@@ -34,6 +34,7 @@ private:
     std::string m_text;
     bool m_noPrefix;
     QPixmap m_icon;
+    bool m_repaintAsked = false;   // an appended text's update() not yet painted
     std::uint64_t m_changes = 0;   // text changes so far
     std::uint64_t m_announced = 0; // m_changes when last announced
     QString m_announcedText;

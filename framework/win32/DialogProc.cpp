@@ -2,6 +2,7 @@
 #include "Resources.h"
 
 #include "App.h"
+#include "Caption.h"
 #include "DialogRules.h"
 #include "Mnemonic.h"
 #include "Text.h"
@@ -255,6 +256,11 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         return TRUE; // the dialog holds the focus for a control that disabled itself
     if (message == WM_HELP)
         return TRUE; // the help key is handled before the dialog manager sees it
+    if (LRESULT drawn = 0; message == WM_NOTIFY && yox::win32::DrawButtonCaption(
+                                                       reinterpret_cast<NMHDR*>(lParam), &drawn)) {
+        ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, drawn);
+        return TRUE;
+    }
 
     // A selection the user moved, by mouse or keys, is looked at again by the next push.
     if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE && lParam)

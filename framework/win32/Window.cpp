@@ -119,8 +119,15 @@ void CWnd::SetWindowText(std::string_view text) {
     m_native->hasPending = true;
 }
 
-// The platform's control takes its text whole.
-void CWnd::ExtendWindowText(std::string_view text, std::size_t) {
+// The platform's control takes its text whole, once the handler ends; until then a text that
+// grew only has its new part added to what waits.
+void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
+    if (m_hWnd && m_native && m_native->hasPending && m_native->pending.size() == shown &&
+        shown <= text.size() && yox::win32::InDialogHandler()) {
+        m_pushCache.Forget();
+        m_native->pending.append(text.substr(shown));
+        return;
+    }
     SetWindowText(text);
 }
 
