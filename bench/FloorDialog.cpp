@@ -1,6 +1,7 @@
 #include "FloorDialog.h"
 
 #include "ControlPaint.h"
+#include "Flow.h"
 #include "YOXResources.h"
 #include "resource.h"
 
@@ -18,52 +19,10 @@
 #include <utility>
 
 namespace {
-// The nine states, indexes into the enable table; the list sorts its own copy of the names.
-constexpr const char* kStateNames[] = {"Null",    "Adding Local",   "Adding Remote",   "Add Failed",
-                                       "Nominal", "Changing Local", "Changing Remote", "Deleting",
-                                       "Deleted"};
-enum State {
-    Null,
-    AddingLocal,
-    AddingRemote,
-    AddFailed,
-    Nominal,
-    ChangingLocal,
-    ChangingRemote,
-    Deleting,
-    Deleted
-};
-// clang-format off
-constexpr bool kEnable[9][8] = {
-    {1, 1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 0},
-    {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 1, 0}, {0, 0, 1, 1, 1, 1, 1, 0},
-    {0, 0, 0, 1, 1, 1, 1, 0}, {0, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 0, 0, 1, 0, 0, 1},
-};
-// clang-format on
-constexpr const char* kEventNames[] = {"Add DSA Local",     "Add DSA Remote", "Change DSC Local",
-                                       "Change DSC Remote", "Succeeded",      "Failed",
-                                       "Error/Delete",      "Ended"};
-
-int NextState(int state, int event) {
-    switch (event) {
-    case 0:
-        return AddingLocal;
-    case 1:
-        return AddingRemote;
-    case 2:
-        return ChangingLocal;
-    case 3:
-        return state == AddingRemote ? AddingRemote : ChangingRemote;
-    case 4:
-        return state == Deleting || state == Deleted ? Deleted : Nominal;
-    case 5:
-        return state == AddingLocal || state == AddingRemote ? AddFailed : Nominal;
-    case 6:
-        return state == Deleting ? Deleted : Deleting;
-    default:
-        return Null;
-    }
-}
+// The flow as the suites have it (tests/support/Flow.h): the floor keeps its state as an index.
+using yox::flow::kEventTexts;
+using yox::flow::kMoves;
+using yox::flow::kStateNames;
 
 class TwinButton : public QPushButton {
 public:
@@ -199,7 +158,7 @@ FloorDialog::FloorDialog(Content content, const char* logName) {
     m_syncDirectory = m_fd >= 0;
     if (m_fd < 0)
         m_fd = ::open(logName, O_WRONLY | O_APPEND | O_CLOEXEC);
-    Enter(Null, "Simulation launched");
+    Enter(yox::flow::Null, "Simulation launched");
 }
 
 FloorDialog::~FloorDialog() {
@@ -209,16 +168,16 @@ FloorDialog::~FloorDialog() {
 
 void FloorDialog::Fire(int index) {
     m_logView->setText(QString());
-    Enter(NextState(m_state, index), kEventNames[index]);
+    Enter(kMoves[m_state][index].to, kEventTexts[static_cast<size_t>(index)]);
 }
 
 void FloorDialog::Enter(int state, const char* event) {
     m_record.assign("Former State: ");
-    m_record += kStateNames[m_state];
+    m_record += kStateNames[static_cast<size_t>(m_state)];
     m_record += "\r\nEvent: ";
     m_record += event;
     m_record += "\r\nNew State: ";
-    m_record += kStateNames[state];
+    m_record += kStateNames[static_cast<size_t>(state)];
     m_record += "\r\n\r\n";
     if (m_fd >= 0 && ::write(m_fd, m_record.data(), m_record.size()) >= 0 &&
         ::fdatasync(m_fd) == 0 && std::exchange(m_syncDirectory, false)) {
@@ -230,9 +189,9 @@ void FloorDialog::Enter(int state, const char* event) {
     }
     m_state = state;
     for (size_t i = 0; i < m_events.size(); ++i)
-        m_events[i]->setEnabled(kEnable[state][i]);
-    const QList<QListWidgetItem*> rows =
-        m_list->findItems(QString::fromLatin1(kStateNames[state]), Qt::MatchExactly);
+        m_events[i]->setEnabled(kMoves[state][i].offered);
+    const QList<QListWidgetItem*> rows = m_list->findItems(
+        QString::fromLatin1(kStateNames[static_cast<size_t>(state)]), Qt::MatchExactly);
     if (!rows.isEmpty())
         m_list->setCurrentItem(rows.first());
 }

@@ -61,5 +61,6 @@ add_subdirectory(bench/win32)
 
 if(YOX_BUILD_TESTS)
   enable_testing()
+  include(cmake/TestSupport.cmake)
   add_subdirectory(tests/win32)
 endif()

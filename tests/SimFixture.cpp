@@ -2,35 +2,17 @@
 
 #include "App.h"
 
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
-
-std::string Record(const std::string& former, const std::string& event, const std::string& next) {
-    return "Former State: " + former + "\r\nEvent: " + event + "\r\nNew State: " + next +
-           "\r\n\r\n";
-}
-
 void SimFixture::Launch(bool shown) {
     m_dlg = std::make_unique<CFlowSimDlg>();
     AfxGetApp()->m_pMainWnd = m_dlg.get(); // as the application does
     ASSERT_TRUE(m_dlg->CreateModeless(shown));
     if (shown) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg->GetSafeHwnd()));
+        ASSERT_TRUE(yox::test::WaitUntilActive(*m_dlg));
     }
 }
 
 void SimFixture::TearDown() {
     m_dlg.reset();
-}
-
-QPushButton* SimFixture::Button(int id) const {
-    CWnd* item = m_dlg->GetDlgItem(id);
-    return item ? qobject_cast<QPushButton*>(item->GetSafeHwnd()) : nullptr;
-}
-
-QListWidget* SimFixture::List() const {
-    return qobject_cast<QListWidget*>(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd());
 }
 
 bool SimFixture::Enabled(int id) const {
@@ -57,12 +39,19 @@ std::string SimFixture::LogFile() const {
 }
 
 void SimFixture::Click(int id) {
-    ASSERT_NE(Button(id), nullptr) << "no push button " << id;
-    ASSERT_TRUE(yox::test::ClickControl(*m_dlg, id));
+    ASSERT_TRUE(yox::test::ClickControl(*m_dlg, id)) << "no control " << id;
 }
 
 void SimFixture::ClickRow(const std::string& text) {
     ASSERT_TRUE(yox::test::ClickRow(*m_dlg, IDC_STATE_LIST, text)) << text;
+}
+
+void SimFixture::Key(int key, unsigned modifiers) {
+    ASSERT_TRUE(yox::test::PressKey(*m_dlg, key, modifiers)) << "key " << key;
+}
+
+int SimFixture::Focus() const {
+    return yox::test::FocusedControl(*m_dlg);
 }
 
 bool SimFixture::InViewingMode() const {

@@ -116,7 +116,8 @@ state_list = find(dialog, "State (Click to force)", "list")
 check(pane.name == "" and pane.queryText().getText(0, -1) == "", "the pane starts empty")
 
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:selected",
-                                       "object:text-changed:insert")
+                                       "object:text-changed:insert",
+                                       "object:state-changed:showing")
 pump(0.3)
 
 
@@ -162,6 +163,51 @@ def replay_step(name, expected_text):
     inserts = [e for e in events if e[0] == "object:text-changed:insert" and e[2] == "label"]
     check(len(inserts) == 1, "%s: one text change announced, not %d" % (name, len(inserts)))
 
+
+def about_box():
+    return next((w for w in app if w.name == "About YOX"), None)
+
+
+def log_bytes():
+    with open("YOXLog.txt", "rb") as f:
+        return f.read()
+
+
+# Behind the About box the window takes no input: its controls say they are disabled and
+# refuse every action, as they refuse the mouse. The box comes from the window's menu (a right
+# click on the window's background, then its key A), by input that AT-SPI itself synthesizes:
+# the toolkit leaves popup menus out of the tree.
+extents = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+events.clear()
+pyatspi.Registry.generateMouseEvent(extents.x + 5, extents.y + 5, "b3c")
+check(wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[2] == "popup menu"
+                           and e[3] == 1 for e in events)), "the window's menu opens")
+pyatspi.Registry.generateKeyboardEvent(ord("a"), None, pyatspi.KEY_SYM)
+check(wait_for(lambda: about_box() is not None), "the About box opens")
+before = log_bytes()
+controls = [button(b) for b in EVENT_BUTTONS + ["Restart and Clear Log", "Show Log", "Exit"]]
+check(wait_for(lambda: not any(c.getState().contains(pyatspi.STATE_ENABLED)
+                               for c in controls + [state_list])),
+      "behind the About box every control says it is disabled: %r" % (
+          [c.name for c in controls + [state_list] if c.getState().contains(pyatspi.STATE_ENABLED)],))
+for name in ["Add DSA Local", "Add DSA Remote", "Restart and Clear Log", "Show Log", "Exit"]:
+    action = button(name).queryAction()
+    for i in range(action.nActions):
+        action.doAction(i)
+rows = [item.name for item in state_list]
+state_list.queryTable().addRowSelection(rows.index("Deleting"))
+item = find(state_list, "Nominal", "list item").queryAction()
+item.doAction([item.getName(i) for i in range(item.nActions)].index("Toggle"))
+pump(0.5)  # whatever those actions would have done has been done by now
+check(log_bytes() == before, "behind the About box nothing was written: %r" % (log_bytes(),))
+check(selected_state() == "Null", "behind the About box the state stays Null, not %r" % (selected_state(),))
+check(about_box() is not None, "the About box is still open")
+ok = find(about_box(), "OK", "push button").queryAction()
+ok.doAction([ok.getName(i) for i in range(ok.nActions)].index("Press"))
+check(wait_for(lambda: about_box() is None), "the About box closes")
+check(wait_for(lambda: enabled_buttons() == "11000000" and
+               state_list.getState().contains(pyatspi.STATE_ENABLED)),
+      "after the About box the controls are as before: %s" % enabled_buttons())
 
 # A session through the accessibility interfaces alone.
 events.clear()

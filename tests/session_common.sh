@@ -13,6 +13,8 @@
 # and the waits, each for a condition, never for a time:
 #   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
 #                          does (not CMD... is its negation)
+#   find_window [SECS] ARG...  the first shown window that `xdotool search ARG...` finds, waited
+#                          for up to SECS seconds (twenty when not given); false when none shows
 #   toplevels              the top-level windows shown now, one a line
 #   new_toplevel LIST      true when a top-level window is shown that LIST (from toplevels) lacks:
 #                          a menu or a box has opened
@@ -28,6 +30,18 @@ eventually() {
 }
 not() { ! "$@"; }
 
+# xdotool's own --sync gives up for good when a window it walks past is destroyed meanwhile
+# (BadWindow: the program's start-up probe, a closing menu), so the search is asked again.
+find_window() {
+  local seconds=20 _ wid
+  [[ "$1" =~ ^[0-9]+$ ]] && { seconds=$1; shift; }
+  for _ in $(seq $((seconds * 10))); do
+    wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 toplevels() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
 new_toplevel() { [ -n "$(comm -13 <(echo "$1") <(toplevels))" ]; }
 

@@ -17,7 +17,7 @@ using Layer = SimFixture;
 TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     struct Row {
         const char* pushed;
         const char* selected;
@@ -35,7 +35,7 @@ TEST_F(Layer, PushSelectsByCaseInsensitivePrefixAndKeepsSelectionOtherwise) {
 TEST_F(Layer, EachStateNameSelectsExactlyItsRow) {
     Launch();
     CListBox list;
-    list.Attach(List(), IDC_STATE_LIST);
+    list.Attach(m_dlg->GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     for (const char* state : {"Null", "Adding Local", "Adding Remote", "Add Failed", "Nominal",
                               "Changing Local", "Changing Remote", "Deleting", "Deleted"}) {
         list.SelectString(-1, state);

@@ -4,8 +4,6 @@
 #include "TestHooks.h"
 #include "TextFile.h"
 
-#include <QPushButton>
-
 #include <vector>
 
 namespace {
@@ -130,8 +128,8 @@ TEST_F(Replay, AMissingFileKeepsViewingUntilQuit) {
         EXPECT_EQ(LogView(), "");
     }
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("YOXLog.txt"), std::string::npos);
-    EXPECT_NE(said[0].find("No such file or directory"), std::string::npos);
+    // The reason is the platform's own text (the stream suites check it on each).
+    EXPECT_NE(said[0].find("YOXLog.txt: cannot open for reading: "), std::string::npos) << said[0];
     Click(IDC_QUIT_VIEW);
     EXPECT_FALSE(InViewingMode());
     EXPECT_TRUE(std::filesystem::exists("YOXLog.txt"));

@@ -5,16 +5,14 @@
 #include "TestHooks.h"
 #include "TextFile.h"
 
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
-
+#include <cctype>
 #include <functional>
-#include <map>
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 using Sim = SimFixture;
@@ -23,12 +21,8 @@ const std::string kLaunch = Record("", "Simulation launched", "Null");
 
 TEST_F(Sim, LaunchFillsSortedListSelectsNullAndWritesTheLaunchRecord) {
     Launch();
-    QStringList rows;
-    for (int i = 0; i < List()->count(); ++i)
-        rows << List()->item(i)->text();
-    EXPECT_EQ(rows.join(QLatin1Char('|')).toStdString(),
-              "Add Failed|Adding Local|Adding Remote|Changing Local|Changing Remote|Deleted|"
-              "Deleting|Nominal|Null");
+    EXPECT_EQ(yox::test::ListRows(*m_dlg, IDC_STATE_LIST),
+              std::vector<std::string>(yox::flow::kListRows.begin(), yox::flow::kListRows.end()));
     EXPECT_EQ(SelectedRow(), "Null");
     EXPECT_EQ(EnabledEventButtons(), "11000000");
     for (int id : {IDCANCEL, IDC_RESTART, IDC_SHOW_LOG, IDC_STATE_LIST})
@@ -47,87 +41,71 @@ TEST_F(Sim, LaunchKeepsEarlierRecordsAndAppendsItsOwn) {
     EXPECT_EQ(LogFile(), earlier + kLaunch);
 }
 
-// The whole transition table, copied by hand. A cell marked '*' is an event whose button is
-// enabled in that state; those are fired by a click, the others by calling the handler.
-struct Cell {
-    const char* from;
-    int button;
-    const char* event;
-    const char* to;
-    bool clickable;
-};
-
-constexpr const char* kStatesInOrder[] = {
-    "Null",           "Adding Local",    "Adding Remote", "Add Failed", "Nominal",
-    "Changing Local", "Changing Remote", "Deleting",      "Deleted"};
-constexpr const char* kEventTexts[] = {"Add DSA Local",     "Add DSA Remote", "Change DSC Local",
-                                       "Change DSC Remote", "Succeeded",      "Failed",
-                                       "Error/Delete",      "Ended"};
-// clang-format off
-// Rows: current state; columns: Add DSA Local, Add DSA Remote, Change DSC Local,
-// Change DSC Remote, Succeeded, Failed, Error/Delete, Ended. '*' marks a reachable cell.
-const char* const kTransitions[9][8] = {
-  /* Null */            {"*Adding Local", "*Adding Remote", "Changing Local", "Changing Remote", "Nominal", "Nominal", "Deleting", "Null"},
-  /* Adding Local */    {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Nominal", "*Add Failed", "*Deleting", "Null"},
-  /* Adding Remote */   {"Adding Local", "Adding Remote", "Changing Local", "*Adding Remote", "*Nominal", "*Add Failed", "*Deleting", "Null"},
-  /* Add Failed */      {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "Nominal", "Nominal", "Deleting", "*Null"},
-  /* Nominal */         {"Adding Local", "Adding Remote", "*Changing Local", "*Changing Remote", "Nominal", "Nominal", "*Deleting", "Null"},
-  /* Changing Local */  {"Adding Local", "Adding Remote", "*Changing Local", "*Changing Remote", "*Nominal", "*Nominal", "*Deleting", "Null"},
-  /* Changing Remote */ {"Adding Local", "Adding Remote", "Changing Local", "*Changing Remote", "*Nominal", "*Nominal", "*Deleting", "Null"},
-  /* Deleting */        {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Deleted", "Nominal", "*Deleted", "Null"},
-  /* Deleted */         {"Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "*Deleted", "Nominal", "Deleting", "*Null"},
-};
-
-// The enable sets, copied by hand: buttons 1000 to 1007.
-const std::map<std::string, std::string> kEnableSets = {
-    {"Null",            "11000000"},
-    {"Adding Local",    "00001110"},
-    {"Adding Remote",   "00011110"},
-    {"Add Failed",      "00000001"},
-    {"Nominal",         "00110010"},
-    {"Changing Local",  "00111110"},
-    {"Changing Remote", "00011110"},
-    {"Deleting",        "00001010"},
-    {"Deleted",         "00001001"},
-};
-// clang-format on
-
+// Every cell of the transition table (tests/support/Flow.h), each a case of its own named after
+// its state and event: a cell the state offers is fired by a click on its button, the others by
+// calling the handler, which a click cannot reach.
 using Handler = void (CFlowSimDlg::*)();
 constexpr Handler kHandlers[] = {&CFlowSimDlg::OnAddDsaLocal,    &CFlowSimDlg::OnAddDsaRemote,
                                  &CFlowSimDlg::OnChangeDscLocal, &CFlowSimDlg::OnChangeDscRemote,
                                  &CFlowSimDlg::OnSucceeded,      &CFlowSimDlg::OnFailed,
                                  &CFlowSimDlg::OnErredDeleted,   &CFlowSimDlg::OnEnded};
 
-TEST_F(Sim, EveryCellOfTheTransitionTable) {
+struct Cell {
+    int state;
+    int event;
+};
+
+class TransitionTable : public SimFixture, public ::testing::WithParamInterface<Cell> {};
+
+TEST_P(TransitionTable, Cell) {
+    const auto [s, e] = GetParam();
+    const auto at = [](int i) { return static_cast<size_t>(i); };
+    const yox::flow::Move move = yox::flow::kMoves[s][e];
+    const std::string from = yox::flow::kStateNames[at(s)];
+    const std::string to = yox::flow::kStateNames[at(move.to)];
+    const int button = kEventButtonIds[at(e)];
     Launch();
-    for (int s = 0; s < 9; ++s) {
-        for (int e = 0; e < 8; ++e) {
-            const std::string from = kStatesInOrder[s];
-            std::string to = kTransitions[s][e];
-            const bool reachable = to[0] == '*';
-            if (reachable)
-                to.erase(0, 1);
-            SCOPED_TRACE(from + " --" + kEventTexts[e] + "--> " + to);
+    ClickRow(from); // force the state, as a user would
+    ASSERT_EQ(SelectedRow(), from);
+    ASSERT_EQ(EnabledEventButtons(), yox::flow::EnableSet(s));
+    EXPECT_EQ(Enabled(button), move.offered);
 
-            ClickRow(from); // force the state, as a user would
-            ASSERT_EQ(SelectedRow(), from);
-            ASSERT_EQ(EnabledEventButtons(), kEnableSets.at(from));
-            EXPECT_EQ(Enabled(kEventButtonIds[static_cast<size_t>(e)]), reachable);
+    const std::string before = LogFile();
+    if (move.offered)
+        Click(button);
+    else
+        (m_dlg.get()->*kHandlers[e])();
 
-            const std::string before = LogFile();
-            if (reachable)
-                Click(kEventButtonIds[static_cast<size_t>(e)]);
-            else
-                (m_dlg.get()->*kHandlers[e])();
-
-            EXPECT_EQ(LogFile(), before + Record(from, kEventTexts[e], to));
-            EXPECT_EQ(SelectedRow(), to);
-            EXPECT_EQ(m_dlg->State().str(), to);
-            EXPECT_EQ(EnabledEventButtons(), kEnableSets.at(to));
-            EXPECT_EQ(LogView(), "");
-        }
-    }
+    EXPECT_EQ(LogFile(), before + Record(from, yox::flow::kEventTexts[at(e)], to));
+    EXPECT_EQ(SelectedRow(), to);
+    EXPECT_EQ(m_dlg->State().str(), to);
+    EXPECT_EQ(EnabledEventButtons(), yox::flow::EnableSet(move.to));
+    EXPECT_EQ(LogView(), "");
 }
+
+std::vector<Cell> EveryCell() {
+    std::vector<Cell> cells;
+    for (int s = 0; s < yox::flow::kStateCount; ++s)
+        for (int e = 0; e < yox::flow::kEventCount; ++e)
+            cells.push_back({s, e});
+    return cells;
+}
+
+// "Null_AddDsaLocal": the state and the event, letters only.
+std::string CellName(const ::testing::TestParamInfo<Cell>& info) {
+    std::string name;
+    const auto letters = [&](std::string_view text) {
+        for (char c : text)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+    };
+    letters(yox::flow::kStateNames[static_cast<size_t>(info.param.state)]);
+    name += '_';
+    letters(yox::flow::kEventTexts[static_cast<size_t>(info.param.event)]);
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, TransitionTable, ::testing::ValuesIn(EveryCell()), CellName);
 
 TEST_F(Sim, ForcingAStateRecordsItAndClearsTheEvent) {
     Launch();
@@ -143,6 +121,7 @@ TEST_F(Sim, ForcingAStateRecordsItAndClearsTheEvent) {
                              Record("Deleting", "State forced", "Deleting"));
 }
 
+#ifndef _WIN32 // a file-size limit is the POSIX way to make a write fail
 // An entry makes its state current and shows it only once the move's record is written: a
 // crash in between must never leave on screen a state the log never got. What the window shows
 // at the moment of each write is seen through the streams' diagnostics, said from inside the
@@ -182,10 +161,11 @@ TEST_F(Sim, TheWindowShowsANewStateOnlyAfterItsRecordIsWritten) {
     setrlimit(RLIMIT_FSIZE, &saved);
     SetTextFileDiagnosticSink(nullptr);
 }
+#endif
 
 TEST_F(Sim, SelectionChangeWithNothingSelectedDoesNothing) {
     Launch();
-    List()->clearSelection();
+    dynamic_cast<CListBox&>(*m_dlg->GetDlgItem(IDC_STATE_LIST)).SetCurSel(-1);
     m_dlg->OnSelchangeStateList();
     EXPECT_EQ(LogFile(), kLaunch);
     EXPECT_EQ(m_dlg->State().str(), "Null");

@@ -42,6 +42,7 @@ protected:
         QTest::keyClick(target, key, mods);
     }
     QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
+    QListWidget* List() const { return qobject_cast<QListWidget*>(Control(IDC_STATE_LIST)); }
     void SetText(int id, std::string_view text) { m_dlg->GetDlgItem(id)->SetWindowText(text); }
     // What a static shows, "&" prefixes resolved, as assistive technology reads it.
     QString Shown(int id) const {

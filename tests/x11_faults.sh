@@ -12,7 +12,7 @@ session_start
 session_wm openbox
 fail() { echo "$*"; exit 1; }
 
-window_of() { timeout 20 xdotool search --sync --onlyvisible --pid "$1" --name '^YOX$' | head -n 1; }
+window_of() { find_window --pid "$1" --name '^YOX$'; }
 # Waits for the program to end by itself; its exit status, or 124 when it did not end.
 status_of() {
   timeout 20 tail --pid="$1" -f /dev/null || return 124

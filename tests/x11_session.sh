@@ -15,7 +15,7 @@ session_wm "${3:-openbox}"
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+wid=$(find_window --name '^YOX$') || true
 if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi

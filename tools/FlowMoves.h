@@ -1,43 +1,26 @@
-// The moves a user can make and the states of the flow, copied by hand from the design's
-// tables, for the tests of the tools that read them from the program.
+// The moves a user can make and the states of the flow, from the hand-copied description the
+// suites share (tests/support/Flow.h), for the tests of the tools that read them from the
+// program.
 #pragma once
 
+#include "Flow.h"
 #include "FlowDiagram.h"
 
 #include <string>
 #include <vector>
 
-// clang-format off
-inline const std::vector<flowdiagram::Transition> kUserReachable = {
-    {"Null",            "Add DSA Local",     "Adding Local"},
-    {"Null",            "Add DSA Remote",    "Adding Remote"},
-    {"Adding Local",    "Succeeded",         "Nominal"},
-    {"Adding Local",    "Failed",            "Add Failed"},
-    {"Adding Local",    "Error/Delete",      "Deleting"},
-    {"Adding Remote",   "Change DSC Remote", "Adding Remote"},
-    {"Adding Remote",   "Succeeded",         "Nominal"},
-    {"Adding Remote",   "Failed",            "Add Failed"},
-    {"Adding Remote",   "Error/Delete",      "Deleting"},
-    {"Add Failed",      "Ended",             "Null"},
-    {"Nominal",         "Change DSC Local",  "Changing Local"},
-    {"Nominal",         "Change DSC Remote", "Changing Remote"},
-    {"Nominal",         "Error/Delete",      "Deleting"},
-    {"Changing Local",  "Change DSC Local",  "Changing Local"},
-    {"Changing Local",  "Change DSC Remote", "Changing Remote"},
-    {"Changing Local",  "Succeeded",         "Nominal"},
-    {"Changing Local",  "Failed",            "Nominal"},
-    {"Changing Local",  "Error/Delete",      "Deleting"},
-    {"Changing Remote", "Change DSC Remote", "Changing Remote"},
-    {"Changing Remote", "Succeeded",         "Nominal"},
-    {"Changing Remote", "Failed",            "Nominal"},
-    {"Changing Remote", "Error/Delete",      "Deleting"},
-    {"Deleting",        "Succeeded",         "Deleted"},
-    {"Deleting",        "Error/Delete",      "Deleted"},
-    {"Deleted",         "Succeeded",         "Deleted"},
-    {"Deleted",         "Ended",             "Null"},
-};
-// clang-format on
+// Every cell of the table whose event the state offers, state by state in the design's order.
+inline const std::vector<flowdiagram::Transition> kUserReachable = [] {
+    std::vector<flowdiagram::Transition> moves;
+    for (int s = 0; s < yox::flow::kStateCount; ++s)
+        for (int e = 0; e < yox::flow::kEventCount; ++e)
+            if (const yox::flow::Move move = yox::flow::kMoves[s][e]; move.offered)
+                moves.push_back({yox::flow::kStateNames[static_cast<size_t>(s)],
+                                 yox::flow::kEventTexts[static_cast<size_t>(e)],
+                                 yox::flow::kStateNames[static_cast<size_t>(move.to)]});
+    return moves;
+}();
 
-inline const std::vector<std::string> kStates = {
-    "Add Failed", "Adding Local", "Adding Remote", "Changing Local", "Changing Remote", "Deleted",
-    "Deleting",   "Nominal",      "Null"};
+// The states in the order of the state list, which sorts them.
+inline const std::vector<std::string> kStates(yox::flow::kListRows.begin(),
+                                              yox::flow::kListRows.end());

@@ -6,9 +6,11 @@
 #include "ButtonWidget.h"
 #include "Control.h"
 #include "GroupBoxWidget.h"
+#include "ListBoxWidget.h"
 #include "StaticWidget.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -23,6 +25,20 @@ QList<QWidget*> ControlsInOrder(const QWidget* dialog) {
     for (const DialogItem& item : ItemsOf(dialog))
         controls << item.widget;
     return controls;
+}
+
+// Whether a modal box over the widget's window blocks it. The window then takes no input, so
+// its controls tell assistive technology that they are disabled and refuse every action, as
+// they refuse the mouse.
+bool Blocked(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && w->window() != modal;
+}
+
+QAccessible::State WithBlocking(QAccessible::State state, const QWidget* w) {
+    if (Blocked(w))
+        state.disabled = true;
+    return state;
 }
 
 // The innermost group box that frames a button or another group box; none for other controls,
@@ -53,6 +69,14 @@ QWidget* Holder(QWidget* control) {
 class HolderAccessible : public QAccessibleWidget {
 public:
     HolderAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QAccessible::State state() const override {
+        return WithBlocking(QAccessibleWidget::state(), widget());
+    }
+    void doAction(const QString& action) override {
+        if (!Blocked(widget()))
+            QAccessibleWidget::doAction(action);
+    }
 
     int childCount() const override { return static_cast<int>(Held().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -98,10 +122,15 @@ public:
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(Holder(widget()));
     }
+    QAccessible::State state() const override {
+        return WithBlocking(QAccessibleWidget::state(), widget());
+    }
     QStringList actionNames() const override {
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& action) override {
+        if (Blocked(widget()))
+            return;
         if (action != pressAction()) {
             QAccessibleWidget::doAction(action);
             return;
@@ -116,6 +145,10 @@ class StaticAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
 public:
     explicit StaticAccessible(StaticWidget* w)
         : QAccessibleWidget(w, w->HasIcon() ? QAccessible::Graphic : QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        return WithBlocking(QAccessibleWidget::state(), widget());
+    }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface && !Pane()->HasIcon())
@@ -177,6 +210,20 @@ QAccessibleInterface* LayerFactory(const QString&, QObject* object) {
 }
 
 } // namespace
+
+void AnnounceBlocked(QWidget* dialog, bool blocked) {
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (const DialogItem& item : ItemsOf(dialog)) {
+        // The toolkit's list says what its widget says: the list itself is disabled meanwhile.
+        if (item.row->kind == ControlKind::ListBox)
+            static_cast<ListBoxWidget*>(item.widget)->SetBlocked(blocked);
+        else if (item.widget->isEnabled()) {
+            QAccessibleStateChangeEvent event(item.widget, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
 
 void InstallAccessibility() {
     static const bool installed = (QAccessible::installFactory(&LayerFactory), true);

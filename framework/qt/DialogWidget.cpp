@@ -181,6 +181,8 @@ bool DialogWidget::event(QEvent* event) {
         m_maximizeNeedsResizing = true;
         SetFrameFunctions();
     }
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        AnnounceBlocked(this, event->type() == QEvent::WindowBlocked);
     if (event->type() == QEvent::WindowActivate && m_centrePending) {
         m_centrePending = false;
         if (frameGeometry().size() != size()) { // a frame has come: fit and centre the whole

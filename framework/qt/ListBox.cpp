@@ -33,9 +33,11 @@ int CListBox::GetCurSel() const {
 
 int CListBox::SetCurSel(int index) {
     yox::qt::ListBoxWidget* list = AsList(m_hWnd);
-    if (!list || index < 0 || index >= list->count())
+    if (!list || index < -1 || index >= list->count())
         return LB_ERR;
-    list->SelectRow(index);
+    list->SelectRow(index); // -1 takes the selection away, as on the platform
+    if (index < 0)
+        return LB_ERR;
     return index;
 }
 

@@ -114,6 +114,30 @@ void ListBoxWidget::SelectRow(int row) {
         scrollToItem(it);
 }
 
+// The toolkit's own accessibility reads a list's state from its widget alone, so the list is
+// disabled while a box blocks its dialog; the colours of the disabled state are the enabled
+// ones meanwhile, since the window keeps its look, and the dialog's focus comes back here.
+void ListBoxWidget::SetBlocked(bool blocked) {
+    if (blocked == m_blocked || (blocked && !isEnabled()))
+        return;
+    m_blocked = blocked;
+    if (blocked) {
+        m_focusBlocked = window()->focusWidget() == this;
+        QPalette look = palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Active, r));
+        }
+        setPalette(look);
+        setEnabled(false);
+    } else {
+        setEnabled(true);
+        setPalette(QPalette());
+        if (std::exchange(m_focusBlocked, false))
+            setFocus();
+    }
+}
+
 void ListBoxWidget::showEvent(QShowEvent* event) {
     QListWidget::showEvent(event);
     if (std::exchange(m_scrollOnShow, false))

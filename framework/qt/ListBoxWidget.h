@@ -20,6 +20,8 @@ public:
     const std::string& RowText(int row) const { return m_rows[static_cast<size_t>(row)]; }
     int SelectedRow() const;
     void SelectRow(int row); // by the program: no notification
+    // While a modal box blocks the dialog: disabled, looking as before.
+    void SetBlocked(bool blocked);
 
     // The arrow keys and letters move the selection; a disabled list takes no keys, so the
     // dialog gets them, mnemonics and arrows included.
@@ -43,6 +45,8 @@ private:
     bool m_scrollOnShow = false;
     bool m_selecting = false; // the program or the user's input is changing the selection
     bool m_otherChangePending = false;
+    bool m_blocked = false;          // disabled by a modal box over the dialog, not by the program
+    bool m_focusBlocked = false;     // the dialog's focus was here when the box came
     std::vector<std::string> m_rows; // the rows' texts as the program gave them
     ControlOwner* m_owner;
     int m_id;

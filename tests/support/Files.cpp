@@ -1,8 +1,9 @@
 // Working directories and whole files, on the standard library alone.
 #include "Files.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,11 +20,20 @@ InDirectory::~InDirectory() {
 }
 
 TempWorkDir::TempWorkDir(std::string_view prefix, bool enter) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory from " + pattern);
-    m_path = pattern;
+    // A name no other process takes: create_directory makes it or says it exists, never both.
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 names(seed());
+    for (int attempt = 0;; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
+        std::error_code error;
+        m_path = base / (std::string(prefix) + "-" + suffix);
+        if (std::filesystem::create_directory(m_path, error))
+            break;
+        if (error || attempt == 100)
+            throw std::runtime_error("cannot create a temporary directory in " + base.string());
+    }
     if (enter) {
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_path);
@@ -34,9 +44,16 @@ TempWorkDir::~TempWorkDir() {
     std::error_code ignored;
     if (!m_previous.empty())
         std::filesystem::current_path(m_previous, ignored);
-    // A test may have taken its own permissions away to make the program fail.
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    // A test may have taken its own permissions away, or made a file read-only (which the
+    // Windows build cannot delete), to make the program fail.
+    const auto allow = [&](const std::filesystem::path& path) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    };
+    allow(m_path);
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        allow(it->path());
     std::filesystem::remove_all(m_path, ignored);
 }
 

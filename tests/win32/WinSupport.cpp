@@ -57,11 +57,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Record(const std::string& former, const std::string& event, const std::string& next) {
-    return "Former State: " + former + "\r\nEvent: " + event + "\r\nNew State: " + next +
-           "\r\n\r\n";
-}
-
 void Pump(HWND dialog) {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

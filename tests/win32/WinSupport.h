@@ -2,12 +2,12 @@
 // the platform's controls, and ways to act on it as a user does and to read what a user sees.
 #pragma once
 
+#include "Flow.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -27,14 +27,12 @@ private:
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
-std::string Record(const std::string& former, const std::string& event, const std::string& next);
+using yox::flow::Record;
 
 // Runs the messages that are waiting, through the dialog manager as the modal loop does.
 void Pump(HWND dialog = nullptr);
 
-inline constexpr std::array<int, 8> kEventButtonIds = {
-    IDC_ADD_LOCAL, IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,  IDC_CHANGE_REMOTE,
-    IDC_SUCCEEDED, IDC_FAILED,     IDC_ERRED_DELETED, IDC_ENDED};
+inline constexpr const auto& kEventButtonIds = yox::flow::kEventButtons;
 
 class WinSim : public ::testing::Test {
 protected:

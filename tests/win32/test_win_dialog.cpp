@@ -1,6 +1,8 @@
-// The simulator in its window on the platform's own dialog manager: the same log bytes, the
-// routing through the message maps, the data exchange and its guard, the system menu, help,
-// and the keyboard interface with its two focus corrections.
+// What only the Windows build has to show, on the platform's own dialog manager: the routing
+// of the platform's messages, the data exchange and its guard, the system menu, help, the
+// captions measured by the platform, the executable's resources, and the keyboard interface
+// with its two focus corrections. The behaviour both builds share is in the suites written
+// once (../test_*.cpp), which this build runs too.
 #include "App.h"
 #include "DialogRules.h"
 #include "WinSupport.h"
@@ -12,75 +14,6 @@ namespace {
 using Sim = WinSim;
 
 const std::string kLaunch = Record("", "Simulation launched", "Null");
-
-TEST_F(Sim, LaunchFillsTheSortedListAndWritesTheLaunchRecord) {
-    Launch();
-    const HWND list = Item(IDC_STATE_LIST);
-    std::vector<std::string> rows;
-    for (int i = 0; i < ::SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        char text[64] = {};
-        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        rows.emplace_back(text);
-    }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Add Failed", "Adding Local", "Adding Remote",
-                                              "Changing Local", "Changing Remote", "Deleted",
-                                              "Deleting", "Nominal", "Null"}));
-    EXPECT_EQ(SelectedRow(), "Null");
-    EXPECT_EQ(EnabledEventButtons(), "11000000");
-    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_NEXT_TRANS)));
-    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_QUIT_VIEW)));
-    EXPECT_EQ(LogFile(), kLaunch); // written through at once, not at close
-}
-
-TEST_F(Sim, ScriptedSessionWritesTheBytesOfTheOtherBuild) {
-    Launch();
-    for (int id : {IDC_ADD_LOCAL, IDC_FAILED, IDC_ENDED, IDC_ADD_REMOTE, IDC_SUCCEEDED,
-                   IDC_CHANGE_LOCAL, IDC_FAILED})
-        Click(id);
-    SelectRow("Deleted");
-    Click(IDC_SUCCEEDED);
-    Click(IDC_ENDED);
-    Click(IDC_SHOW_LOG);
-    Click(IDC_QUIT_VIEW);
-    Click(IDC_ADD_LOCAL);
-    Click(IDC_ERRED_DELETED);
-    Click(IDC_ERRED_DELETED);
-    Click(IDCANCEL);
-    EXPECT_TRUE(m_dlg->IsEnded());
-    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
-    m_dlg.reset();
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
-                             Record("Adding Local", "Failed", "Add Failed") +
-                             Record("Add Failed", "Ended", "Null") +
-                             Record("Null", "Add DSA Remote", "Adding Remote") +
-                             Record("Adding Remote", "Succeeded", "Nominal") +
-                             Record("Nominal", "Change DSC Local", "Changing Local") +
-                             Record("Changing Local", "Failed", "Nominal") +
-                             Record("Nominal", "State forced", "Deleted") +
-                             Record("Deleted", "Succeeded", "Deleted") +
-                             Record("Deleted", "Ended", "Null") +
-                             Record("Null", "Add DSA Local", "Adding Local") +
-                             Record("Adding Local", "Error/Delete", "Deleting") +
-                             Record("Deleting", "Error/Delete", "Deleted"));
-}
-
-TEST_F(Sim, ReplayShowsOneRecordPerClickAndEndsWithoutARecord) {
-    Launch();
-    Click(IDC_ADD_LOCAL);
-    Click(IDC_SHOW_LOG);
-    EXPECT_EQ(LogView(), "Former State: \nEvent: Simulation launched\nNew State: Null\n");
-    EXPECT_EQ(EnabledEventButtons(), "00000000");
-    EXPECT_FALSE(::IsWindowEnabled(Item(IDC_STATE_LIST)));
-    Click(IDC_NEXT_TRANS);
-    EXPECT_EQ(LogView(), "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n");
-    Click(IDC_NEXT_TRANS); // past the last record: viewing ends
-    EXPECT_EQ(SelectedRow(), "Null");
-    EXPECT_EQ(EnabledEventButtons(), "11000000");
-    EXPECT_TRUE(::IsWindowEnabled(Item(IDC_SHOW_LOG)));
-    Click(IDC_ADD_REMOTE);
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
-                             Record("Null", "Add DSA Remote", "Adding Remote"));
-}
 
 TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
     WriteBytes("YOXLog.txt", Record("a", "b", "c"));

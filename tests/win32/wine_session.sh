@@ -8,9 +8,12 @@ set -euo pipefail
 exe=$(realpath "$1")
 linux=${2:+$(realpath "$2")}
 shot=${3:+$(realpath -m "$3")}
-for tool in xdotool wmctrl openbox; do
+for tool in xdotool wmctrl openbox import identify; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+# The waits for a condition (eventually, painted, repainted); this session sets up the rest
+# itself.
+source "$(dirname "${BASH_SOURCE[0]}")/../session_common.sh"
 WINE="$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)"
 WINESERVER="$(command -v /usr/lib/wine/wineserver || command -v wineserver)"
 
@@ -29,7 +32,7 @@ trap cleanup EXIT
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+eventually wmctrl -m >/dev/null 2>&1 || true
 "$WINE" wineboot -i >/dev/null 2>&1
 
 record() { printf 'Former State: %s\r\nEvent: %s\r\nNew State: %s\r\n\r\n' "$1" "$2" "$3"; }
@@ -56,9 +59,13 @@ click() {
   height=$(sed -n 's/^HEIGHT=//p' <<<"$geo")
   xdotool mousemove --window "$wid" $((($1 + $3 / 2) * width / 543)) $((($2 + $4 / 2) * height / 340)) \
     click 1
-  sleep 0.3
 }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# A key that the window is seen to act on (it repaints) before the next one.
+key() {
+  eventually painted "$wid" && picture "$wid" "$work/before.ppm"
+  xdotool key --clearmodifiers "$@"
+  eventually repainted "$wid" "$work/before.ppm" || echo "$* changed nothing in the window"
+}
 step() {
   case $1 in
   1) click 181 58 50 14 ;;
@@ -66,7 +73,7 @@ step() {
   3) key alt+s; key alt+n; key alt+q ;;
   4) key alt+r ;;
   5) key shift+Tab; key Up ;; # back from Restart, which its mnemonic focused: the list, then its row above Null
-  6) wmctrl -c YOX; sleep 1 ;;
+  6) wmctrl -c YOX ;;
   esac
 }
 
@@ -79,11 +86,11 @@ run() {
   "$@" >out.txt 2>&1 &
   local pid=$!
   pids+=("$pid")
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+  wid=$(find_window 60 --name '^YOX$') || true
   [ -n "$wid" ] || { echo "$name: no YOX window appeared"; cat out.txt; exit 1; }
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
-  sleep 1
-  for _ in $(seq 50); do cmp -s YOXLog.txt "$work/expected/0" && break; sleep 0.1; done
+  eventually painted "$wid" || echo "$name: the window never showed its dialog"
+  eventually cmp -s YOXLog.txt "$work/expected/0" || true
   if [ "$name" = windows ] && [ -n "$shot" ]; then
     import -frame -window "$wid" "$shot" 2>/dev/null || import -window "$wid" "$shot"
   fi
@@ -91,7 +98,7 @@ run() {
   for i in 1 2 3 4 5 6; do
     step "$i"
     # A loaded machine may take a while to deliver the input: wait for the step's bytes.
-    for _ in $(seq 50); do cmp -s YOXLog.txt "$work/expected/$i" && break; sleep 0.1; done
+    eventually cmp -s YOXLog.txt "$work/expected/$i" || true
     cp YOXLog.txt "log$i"
   done
   timeout 20 tail --pid="$pid" -f /dev/null || { echo "$name: the program did not end"; exit 1; }

@@ -1,0 +1,12 @@
+// For the backends' halves of the drive and test-support libraries only.
+#pragma once
+
+#include "AfxNative.h"
+
+class CWnd;
+
+namespace yox::test {
+// The identifier of the control of `dialog` whose window is `window`: 0 for the dialog's own
+// window, -1 for a window that is neither or none.
+int ControlOf(const CWnd& dialog, HWND window);
+} // namespace yox::test
