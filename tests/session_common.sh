@@ -1,5 +1,6 @@
 # What the sessions on a real X server share; sourced by each, after its `set` line.
-#   session_needs TOOL...  ends the session as skipped (77) when one of them is missing
+#   session_needs TOOL...  ends the session as skipped (77) when one of them is missing, as
+#                          failed in CI; session_missing WHAT says so of anything else
 #   session_start          a working directory of its own, removed at exit with everything in
 #                          it, a private runtime directory, and the X server as the program's
 #                          platform whatever the calling shell says (CI shells often export
@@ -22,7 +23,6 @@
 #   repainted WID FILE     true when the window's picture differs from FILE (from picture)
 #   picture WID FILE       the window's picture, as plain pixels
 
-# CI installs every tool the sessions need: there a missing one is a failure, not a skip.
 eventually() {
   local _
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
@@ -53,13 +53,17 @@ painted() {
 }
 repainted() { picture "$1" "$work/repainted.ppm" && ! cmp -s "$work/repainted.ppm" "$2"; }
 
+# CI installs everything the sessions need: there a missing part is a failure, not a skip.
+session_missing() {
+  [ "${CI:-}" = true ] && { echo "FAIL: $1 is missing"; exit 1; }
+  echo "skipped: $1 is missing"
+  exit 77
+}
+
 session_needs() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    [ "${CI:-}" = true ] && { echo "FAIL: $tool is missing"; exit 1; }
-    echo "skipped: $tool is missing"
-    exit 77
+    command -v "$tool" >/dev/null || session_missing "$tool"
   done
 }
 
