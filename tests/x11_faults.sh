@@ -37,6 +37,16 @@ inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
 work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 width_of() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
 width_is() { [ "$(width_of "$1")" = "$2" ]; }
+# Show Log and Quit (with the log a directory, one more diagnostic), then the close box: the
+# program, $pid with window $wid, ends by itself with status 0.
+show_log_and_close() {
+  xdotool windowactivate --sync "$wid"
+  # The keys and then the close box reach the program in this order through the X server.
+  xdotool key --clearmodifiers alt+s
+  xdotool key --clearmodifiers alt+q
+  wmctrl -c YOX
+  status_of "$pid" || fail "exit status $? $1"
+}
 launch=$(printf 'Former State: \r\nEvent: Simulation launched\r\nNew State: Null\r\n\r\n')
 
 # 1. The whole window, frame included, fits a screen smaller than the window at its normal size.
@@ -79,12 +89,7 @@ wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window with standard error closed"
 fd2=$(readlink "/proc/$pid/fd/2")
 [ "$fd2" = /dev/null ] || fail "descriptor 2 is $fd2"
-xdotool windowactivate --sync "$wid"
-# The keys and then the close box reach the program in this order through the X server.
-xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-xdotool key --clearmodifiers alt+q
-wmctrl -c YOX
-status_of "$pid" || fail "exit status $? with standard error closed"
+show_log_and_close "with standard error closed"
 cd ..
 
 # 2b. The same where there is no /dev/null to fill descriptor 2 with (a container's bare /dev):
@@ -100,11 +105,7 @@ if unshare -m true 2>/dev/null; then
   [ -n "$wid" ] || fail "no window without /dev/null and with standard error closed"
   fd2=$(readlink "/proc/$pid/fd/2")
   [[ $fd2 != socket:* ]] || fail "descriptor 2 is $fd2, the display connection"
-  xdotool windowactivate --sync "$wid"
-  xdotool key --clearmodifiers alt+s # Show Log: one more diagnostic
-  xdotool key --clearmodifiers alt+q
-  wmctrl -c YOX
-  status_of "$pid" || fail "exit status $? without /dev/null"
+  show_log_and_close "without /dev/null"
   cd ..
 else
   echo "skipped: a start without /dev/null needs a mount namespace (unshare -m), refused here"
