@@ -55,9 +55,16 @@ int OpenRegular(const char* name, int flags, bool create, bool* created, int* er
         // A path descriptor opens nothing behind the name; it only shows what the name is.
         const int path = ::open(name, O_PATH | O_CLOEXEC);
         if (path < 0) {
-            if (errno == ENOENT && create)
+            const int failed = errno;
+            struct stat link;
+            if (failed == ENOENT && ::lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+                // Not created through the link, as O_EXCL does not follow it: said as it is.
+                *refusal = "Symbolic link to a file that does not exist";
+                return -1;
+            }
+            if (failed == ENOENT && create)
                 continue; // removed since: create it after all
-            *err = errno;
+            *err = failed;
             return -1;
         }
         struct stat st;
