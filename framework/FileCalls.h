@@ -13,6 +13,9 @@ namespace yox::file {
 struct File {
     std::intptr_t handle = -1; // -1: not open
     bool created = false;      // the open created it: its name is not yet on the device
+    // Why the name of a file just created could not be put on the device, although what was
+    // written is there; empty when nothing is to be said. The streams say it once.
+    std::string nameNotSynced;
 };
 
 // Opens a regular file for appending (creating it when it is missing, emptying it with
@@ -22,8 +25,9 @@ bool OpenForAppending(const char* name, bool truncate, File* file, std::string* 
 bool OpenForReading(const char* name, File* file, std::string* reason);
 bool Close(File* file, std::string* reason);
 
-// Appends [data, data + size) in one piece and, with `sync`, puts it on the device (and the
-// name of a file just created). On failure whatever part reached the file is taken back while
+// Appends [data, data + size) in one piece and, with `sync`, puts it on the device (and, once,
+// the name of a file just created: where that fails, what was written stays and
+// file->nameNotSynced says why). On failure whatever part reached the file is taken back while
 // it is still the file's end, and *operation names what failed as the diagnostic says it:
 // "write", or "flush" for a record written but not made durable where the backend tells the
 // two apart (the Windows backend does; the POSIX one says "write" for both).

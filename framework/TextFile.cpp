@@ -232,6 +232,10 @@ bool CTextOutStream::WriteOut(bool sync) {
     } else if (m_failing) {
         Say(m_name, "written again");
     }
+    if (!m_file.nameNotSynced.empty()) {
+        Report(m_name, "sync its directory", m_file.nameNotSynced);
+        m_file.nameNotSynced.clear();
+    }
     m_failing = !ok;
     m_fail = !ok;
     m_buffer.clear();

@@ -5,4 +5,4 @@
 # up to 1 GiB in /dev/shm (or $TMPDIR) and removes everything it made at the end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test bench
-yox_build "${YOX_BENCH_BUILD_DIR:-$ROOT/build-bench}" -DCMAKE_BUILD_TYPE=Release -- bench
+yox_build bench "${YOX_BENCH_BUILD_DIR:-$ROOT/build-bench}" -- bench

@@ -5,8 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" windows # sets ROOT and BUILD (the Linux build)
 WBUILD="${YOX_WINDOWS_BUILD:-$ROOT/build-windows}"
 
-cmake -S "$ROOT" -B "$WBUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DYOX_WERROR=ON \
+cmake --preset windows -S "$ROOT" -B "$WBUILD" \
   -DYOX_LINUX_YOX="$BUILD/yox" # the session test compares with it
 cmake --build "$WBUILD" -j"$(($(nproc) < 4 ? $(nproc) : 4))"
 echo "built $WBUILD/yox.exe"

@@ -14,6 +14,9 @@
 5. TestHooks.h, what only tests and benchmarks call, is included by no header of the layer and
    nothing of the program: outside tests, fuzz targets and benchmarks, only by a .cpp file of
    the layer that defines something it declares.
+6. No header of a backend has the name of a core header: includes are bare names, and the
+   backend's own folder is searched first, so such a header would silently stand in for the
+   core's in every file of the backend.
 
 Prints one line per breach and exits with 1 when there is any.
 """
@@ -161,6 +164,11 @@ def main():
                 internal.setdefault(os.path.basename(path), rel(path))
     for name in public:
         internal.pop(name, None)
+    for backend in BACKENDS:
+        for path in sources(os.path.join(FRAMEWORK, backend)):
+            core_twin = os.path.join(FRAMEWORK, os.path.basename(path))
+            if path.endswith(".h") and os.path.isfile(core_twin):
+                breaches.append(f"{rel(path)}: has the name of the core's {rel(core_twin)}")
     for top in OUTSIDE:
         for path in sources(os.path.join(ROOT, top)):
             for kind, name in includes(path):

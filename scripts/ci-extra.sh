@@ -8,7 +8,7 @@
 # the normal build is made. Any failure ends it with a non-zero status.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test ci bench # sets ROOT and BUILD
-yox_build "$BUILD" -DYOX_BUILD_TESTS=ON
+yox_build dev "$BUILD"
 
 JOBS="$(nproc)"
 ASAN_BUILD="${YOX_ASAN_BUILD_DIR:-$ROOT/build-asan}"
@@ -32,15 +32,13 @@ step "Formatting (clang-format, the repository's .clang-format)"
 step "Sanitized build (ASan + UBSan) in $ASAN_BUILD"
 # Warnings are held to zero by the normal build; the sanitizers' instrumentation makes GCC warn
 # falsely (maybe-uninitialized inside the standard library), so they are not errors here.
-cmake -S "$ROOT" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOX_SANITIZE=ON \
-    -DYOX_WERROR=OFF >/dev/null
+cmake --preset asan -S "$ROOT" -B "$ASAN_BUILD" >/dev/null
 cmake --build "$ASAN_BUILD" -j"$JOBS"
 step "Every suite, sanitized"
 (cd "$ASAN_BUILD" && ctest --output-on-failure -j"$JOBS")
 
 step "Fuzz targets (clang) in $FUZZ_BUILD"
-cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DYOX_FUZZ=ON -DYOX_BUILD_TESTS=OFF >/dev/null
+cmake --preset fuzz -S "$ROOT" -B "$FUZZ_BUILD" >/dev/null
 cmake --build "$FUZZ_BUILD" -j"$JOBS" --target fuzz_log_reader fuzz_replay
 corpora="$(mktemp -d)"
 trap 'rm -rf "$corpora"' EXIT

@@ -4,7 +4,7 @@
 # docs/flow.dot to docs/flow.svg and docs/flow.png.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test diagram
-yox_build "$BUILD" -DYOX_BUILD_TESTS=ON -- yox_flowdiagram
+yox_build dev "$BUILD" -- yox_flowdiagram
 DOCS="$ROOT/docs"
 mkdir -p "$DOCS"
 QT_QPA_PLATFORM=offscreen "$BUILD/tools/yox_flowdiagram" "$DOCS/flow.dot"

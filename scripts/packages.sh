@@ -18,6 +18,7 @@ YOX_PACKAGES_TEST=(
   at-spi2-core python3-pyatspi dbus-daemon dbus-x11      # a screen reader's view (AT-SPI)
   icewm                                                  # a second window manager
   mutter kwin-x11 kwin-style-breeze # GNOME's and KDE's window managers (KWin's title bar)
+  qt6-wayland                       # a Wayland session, under mutter headless
 )
 
 # Redrawing the state diagram (./scripts/diagram.sh).

@@ -31,18 +31,16 @@ yox_install() {
     -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 
-# yox_build DIR [cmake options...] [-- targets...]: configures DIR (options apply to a new
-# tree and change an existing one only where given) and builds the targets, or everything.
+# yox_build PRESET DIR [cmake options...] [-- targets...]: configures DIR with the configure
+# preset PRESET of CMakePresets.json (its settings applied again to an existing tree, the options
+# on top) and builds the targets, or everything.
 yox_build() {
-  local dir=$1
-  shift
+  local preset=$1 dir=$2
+  shift 2
   local -a options=() targets=()
   while (($#)) && [ "$1" != "--" ]; do options+=("$1"); shift; done
   (($#)) && shift && targets=("$@")
-  local werror=OFF
-  [ "${CI:-}" = "true" ] && werror=ON
-  [ -f "$dir/CMakeCache.txt" ] || options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}")
-  cmake -S "$ROOT" -B "$dir" -DYOX_WERROR="$werror" "${options[@]}" >/dev/null
+  cmake --preset "$preset" -S "$ROOT" -B "$dir" "${options[@]}" >/dev/null
   local -a build=(cmake --build "$dir" -j"${YOX_JOBS:-$(nproc)}")
   ((${#targets[@]})) && build+=(--target "${targets[@]}")
   "${build[@]}"

@@ -5,8 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # A tree that test.sh made keeps its tests; a new one is made for the program alone.
 if [ -f "$BUILD/CMakeCache.txt" ]; then
-  yox_build "$BUILD" -- yox
+  cmake --build "$BUILD" -j"${YOX_JOBS:-$(nproc)}" --target yox
 else
-  yox_build "$BUILD" -DYOX_BUILD_TESTS=OFF -- yox
+  yox_build program "$BUILD" -- yox
 fi
 exec "$BUILD/yox"

@@ -2,7 +2,7 @@
 # Builds YOX with its tests and tools and runs every test.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test
-yox_build "$BUILD" -DYOX_BUILD_TESTS=ON
+yox_build dev "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j"${YOX_JOBS:-$(nproc)}"
 

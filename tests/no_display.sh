@@ -40,6 +40,10 @@ cases=(
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r limit environment word absent <<<"$c"
+  if [ "$limit" != - ] && [ -n "${YOX_SANITIZED:-}" ]; then
+    echo "skipped under the sanitizers: ulimit -n $limit"
+    continue
+  fi
   # shellcheck disable=SC2086
   # Started as from a terminal, with only the standard descriptors open (ctest leaves others).
   timeout 20 env $environment bash -c '

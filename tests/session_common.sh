@@ -1,5 +1,6 @@
 # What the sessions on a real X server share; sourced by each, after its `set` line.
-#   session_needs TOOL...  ends the session as skipped (77) when one of them is missing
+#   session_needs TOOL...  ends the session as skipped (77) when one of them is missing, as
+#                          failed in CI; session_missing WHAT says so of anything else
 #   session_start          a working directory of its own, removed at exit with everything in
 #                          it, a private runtime directory, and the X server as the program's
 #                          platform whatever the calling shell says (CI shells often export
@@ -13,6 +14,8 @@
 # and the waits, each for a condition, never for a time:
 #   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
 #                          does (not CMD... is its negation)
+#   find_window [SECS] ARG...  the first shown window that `xdotool search ARG...` finds, waited
+#                          for up to SECS seconds (twenty when not given); false when none shows
 #   toplevels              the top-level windows shown now, one a line
 #   new_toplevel LIST      true when a top-level window is shown that LIST (from toplevels) lacks:
 #                          a menu or a box has opened
@@ -20,7 +23,6 @@
 #   repainted WID FILE     true when the window's picture differs from FILE (from picture)
 #   picture WID FILE       the window's picture, as plain pixels
 
-# CI installs every tool the sessions need: there a missing one is a failure, not a skip.
 eventually() {
   local _
   for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
@@ -28,6 +30,18 @@ eventually() {
 }
 not() { ! "$@"; }
 
+# xdotool's own --sync gives up for good when a window it walks past is destroyed meanwhile
+# (BadWindow: the program's start-up probe, a closing menu), so the search is asked again.
+find_window() {
+  local seconds=20 _ wid
+  [[ "$1" =~ ^[0-9]+$ ]] && { seconds=$1; shift; }
+  for _ in $(seq $((seconds * 10))); do
+    wid=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 toplevels() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
 new_toplevel() { [ -n "$(comm -13 <(echo "$1") <(toplevels))" ]; }
 
@@ -39,13 +53,17 @@ painted() {
 }
 repainted() { picture "$1" "$work/repainted.ppm" && ! cmp -s "$work/repainted.ppm" "$2"; }
 
+# CI installs everything the sessions need: there a missing part is a failure, not a skip.
+session_missing() {
+  [ "${CI:-}" = true ] && { echo "FAIL: $1 is missing"; exit 1; }
+  echo "skipped: $1 is missing"
+  exit 77
+}
+
 session_needs() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    [ "${CI:-}" = true ] && { echo "FAIL: $tool is missing"; exit 1; }
-    echo "skipped: $tool is missing"
-    exit 77
+    command -v "$tool" >/dev/null || session_missing "$tool"
   done
 }
 

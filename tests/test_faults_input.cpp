@@ -52,17 +52,7 @@ private:
     long m_start;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryIsMeasurable = false; // the sanitizer keeps freed memory back
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMemoryIsMeasurable = false;
-#else
-constexpr bool kMemoryIsMeasurable = true;
-#endif
-#else
-constexpr bool kMemoryIsMeasurable = true;
-#endif
+constexpr bool kMemoryIsMeasurable = !kSanitized; // the sanitizer keeps freed memory back
 
 constexpr long kMemoryBoundKb = 16 * 1024;
 

@@ -30,6 +30,8 @@ struct PermissionCase {
     mode_t dirMode;
     const char* log; // its content, nullptr for none
     std::vector<PermissionStep> steps;
+    const char* launchSaid = nullptr; // nullptr: the launch's open for appending is denied
+    std::string logAfter = {};        // empty: the log as it was
 };
 
 const std::string kLaunchView = "Former State: \\nEvent: Simulation launched\\nNew State: Null\\n";
@@ -90,7 +92,8 @@ TEST_P(PermissionFaults, SimulationGoesOnAndEachFailureIsSaidOnceOnStandardError
         FAIL() << "no answer from the driver: " << ReadFile(errPath);
     }
     std::vector<std::string> expected = {
-        Said("yox_driver", "open for appending", std::strerror(EACCES))};
+        c.launchSaid ? "yox_driver: " + std::string(kLog) + ": cannot " + c.launchSaid
+                     : Said("yox_driver", "open for appending", std::strerror(EACCES))};
     for (const PermissionStep& s : c.steps) {
         SCOPED_TRACE(s.command);
         ASSERT_TRUE(child.Send(s.command));
@@ -121,7 +124,9 @@ TEST_P(PermissionFaults, SimulationGoesOnAndEachFailureIsSaidOnceOnStandardError
             said.push_back(line);
     EXPECT_EQ(said, expected);
     fs::permissions(cwd, fs::perms(0755));
-    EXPECT_EQ(FileKind(cwd / kLog), c.log ? "file: " + std::string(c.log) : "nothing");
+    EXPECT_EQ(FileKind(cwd / kLog), !c.logAfter.empty() ? "file: " + c.logAfter
+                                    : c.log             ? "file: " + std::string(c.log)
+                                                        : "nothing");
 }
 
 const std::string kDenied = std::strerror(EACCES);
@@ -130,6 +135,7 @@ const std::string kAppendDenied = "open for appending: " + kDenied;
 const std::string kTruncateDenied = "open truncating: " + kDenied;
 const std::string kReadMissing = "open for reading: " + kMissing;
 const std::string kLaunchAndAdd = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
+const std::string kDirectoryUnsynced = "sync its directory: " + kDenied;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PermissionFaults,
@@ -154,7 +160,25 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"click 1013", nullptr, "Adding Local", true},
                                       {"click 1013", kAppendDenied.c_str(), "Null", false},
                                       {"click 1011", kTruncateDenied.c_str(), "Null", false},
-                                      {"click 1001", nullptr, "Adding Remote", false}}}),
+                                      {"click 1001", nullptr, "Adding Remote", false}}},
+                      // A directory the user may write and enter but not read: the log is
+                      // created, written and synced, but the directory cannot be opened to
+                      // sync the new name. Every record stays, and that is said once.
+                      PermissionCase{"WorkingDirectoryNotReadable",
+                                     "writeonly",
+                                     0300,
+                                     nullptr,
+                                     {{"click 1000", nullptr, "Adding Local", false},
+                                      {"click 1004", nullptr, "Nominal", false},
+                                      {"click 1012", nullptr, "Nominal", true},
+                                      {"view", nullptr, kLaunchView.c_str(), true},
+                                      {"click 1014", nullptr, "Null", false},
+                                      {"click 1001", nullptr, "Adding Remote", false},
+                                      {"click 1011", nullptr, "Null", false},
+                                      {"click 1000", nullptr, "Adding Local", false}},
+                                     kDirectoryUnsynced.c_str(),
+                                     Record("Adding Remote", "Restart", "Null") +
+                                         Record("Null", "Add DSA Local", "Adding Local")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a regular file is a log: a device or a FIFO could hang a write.
         WriterFault{"LogIsASymlinkToDevFull", [] { fs::create_symlink("/dev/full", kLog); },
                     [] { fs::remove(kLog); }, "Not a regular file", nullptr, "Not a regular file"},
+        // A link to nothing is not followed to make a file there, and is said as what it is.
+        WriterFault{"LogIsADanglingSymlink", [] { fs::create_symlink("missing", kLog); },
+                    [] { fs::remove(kLog); }, "Symbolic link to a file that does not exist",
+                    nullptr, "Symbolic link to a file that does not exist"},
         // Root may write anywhere, but not in a directory that no longer exists.
         WriterFault{"WorkingDirectoryRemoved", [] { fs::remove(fs::current_path()); }, nullptr,
                     std::strerror(ENOENT), nullptr, std::strerror(ENOENT)}),

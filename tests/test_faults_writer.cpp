@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,6 +91,60 @@ TEST(FaultsProcess, EachRecordIsSyncedBeforeTheWindowShowsIt) {
                   Record("Nominal", "Change DSC Local", "Changing Local"))
         << "a record that could not be synced stays in the log";
     EXPECT_EQ(ReadFile(err), DriverSaid("write", std::strerror(EIO)) + kWrittenAgain);
+}
+
+// The descriptors a process holds, by number.
+std::set<int> OpenDescriptors(pid_t pid) {
+    std::set<int> fds;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        fds.insert(std::stoi(fd.path().filename().string()));
+    return fds;
+}
+
+// No descriptor left for the directory once the log has been created (as with `ulimit -n` at
+// its edge): the records are written and synced, so they stay; that the new name could not be
+// synced is said once, and not tried again at every record.
+TEST(FaultsProcess, DirectoryThatCannotBeSyncedLosesNoRecord) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own at the limit";
+    TempWorkDir dir;
+    const fs::path err = dir.path() / "stderr.txt";
+    ChildProcess child(DriverIn(dir.path(), err));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    ASSERT_TRUE(Do(child, "click 1000"));
+    fs::remove(dir.path() / kLog);
+
+    // Restart closes the writer and creates the log anew: the log then takes the lowest free
+    // number and the directory would take the next, which the limit refuses.
+    std::set<int> held = OpenDescriptors(child.Pid());
+    for (auto it = held.begin(); it != held.end(); ++it)
+        if (fs::read_symlink(fs::path("/proc/" + std::to_string(child.Pid()) + "/fd") /
+                             std::to_string(*it))
+                .string()
+                .ends_with(std::string(kLog) + " (deleted)")) {
+            held.erase(it);
+            break;
+        }
+    std::vector<int> free;
+    for (int fd = 0; free.size() < 2; ++fd)
+        if (!held.count(fd))
+            free.push_back(fd);
+    rlimit saved;
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_NOFILE, nullptr, &saved), 0);
+    rlimit edge = saved;
+    edge.rlim_cur = static_cast<rlim_t>(free[1]);
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_NOFILE, &edge, nullptr), 0);
+    for (const char* command : {"click 1011", "click 1001", "click 1004", "click 1002"})
+        ASSERT_TRUE(Do(child, command)) << command << ": " << ReadFile(err);
+    ASSERT_EQ(prlimit(child.Pid(), RLIMIT_NOFILE, &saved, nullptr), 0);
+    EXPECT_TRUE(ExitsCleanly(child));
+    EXPECT_EQ(ReadFile(dir.path() / kLog),
+              Record("Adding Local", "Restart", "Null") +
+                  Record("Null", "Add DSA Remote", "Adding Remote") +
+                  Record("Adding Remote", "Succeeded", "Nominal") +
+                  Record("Nominal", "Change DSC Local", "Changing Local"));
+    EXPECT_EQ(ReadFile(err), DriverSaid("sync its directory", std::strerror(EMFILE)));
 }
 
 // A FIFO named like the log, with a reader that never reads: the writer refuses it, where a
@@ -175,17 +231,34 @@ private:
     bool m_held = false;
 };
 
-TEST(FaultsProcess, OpensWaitForALeaseToBeLetGo) {
+// With /proc the writer opens the very file it looked at through its descriptor; without it
+// (a container, a chroot) by name, which must wait for the lease just the same.
+class LeaseFaults : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LeaseFaults, OpensWaitForALeaseToBeLetGo) {
+    const bool withProc = GetParam();
     TempWorkDir dir;
     const fs::path log = dir.path() / kLog, err = dir.path() / "stderr.txt";
     WriteFile(log, "");
+    ChildProcess::Options options = DriverIn(dir.path(), err);
+    if (!withProc) {
+        // A mount namespace of the driver's own, /proc hidden under an empty file system; unshare
+        // and sh exec, so that the driver keeps the process id.
+        if (std::system("unshare -m true 2>/dev/null") != 0)
+            GTEST_SKIP() << "no mount namespace here (unshare -m needs root or a user namespace)";
+        if (kSanitized)
+            GTEST_SKIP() << "the sanitizer's runtime needs /proc";
+        options.argv = {
+            "/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount -t tmpfs none /proc && exec \"$0\"",
+            YOX_DRIVER_PATH};
+    }
     std::optional<ChildProcess> child;
     {
         // A read lease is broken by an open for writing: the launch's.
         LeaseHolder lease(log, F_RDLCK);
         if (!lease.Held())
             GTEST_SKIP() << "no leases on this file system";
-        child.emplace(DriverIn(dir.path(), err));
+        child.emplace(options);
         ASSERT_TRUE(ParseAnswer(child->ReadLine(kAnswerTimeoutMs)));
         EXPECT_TRUE(lease.Broken());
         EXPECT_EQ(ReadFile(log), kLaunch);
@@ -201,8 +274,16 @@ TEST(FaultsProcess, OpensWaitForALeaseToBeLetGo) {
     ASSERT_TRUE(child->Send("view"));
     EXPECT_EQ(child->ReadLine(kAnswerTimeoutMs),
               "view Former State: Nominal\\nEvent: Ended\\nNew State: Null\\n");
+    // Restart empties the file it opened, and only that.
+    ASSERT_TRUE(Do(*child, "click 1014"));
+    ASSERT_TRUE(Do(*child, "click 1011"));
     EXPECT_TRUE(ExitsCleanly(*child));
+    EXPECT_EQ(ReadFile(log), Record("Null", "Restart", "Null"));
     EXPECT_EQ(ReadFile(err), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, LeaseFaults, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WithProc" : "WithoutProc");
+});
 
 } // namespace

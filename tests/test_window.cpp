@@ -194,9 +194,23 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
     EXPECT_EQ(actions.last()->text().toStdString(), "&About YOX...");
     EXPECT_EQ(actions.last()->data().toUInt(), 0x0010u);
 
-    Key(Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
-    menu->GetSafeHmenu()->hide();
+    // Alt+Space, and the context-menu keys of the desktops where Alt+Space is the window
+    // manager's, from a button and from the list.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::AltModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier},
+                                                              {Qt::Key_Menu, Qt::NoModifier}};
+    for (bool onList : {false, true}) {
+        if (onList)
+            ClickRow("Null");
+        for (const auto& [key, mods] : keys) {
+            SCOPED_TRACE(QKeySequence(key | mods).toString().toStdString());
+            Key(key, mods);
+            EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
+            menu->GetSafeHmenu()->hide();
+        }
+    }
+    Key(Qt::Key_F10); // F10 alone is not one of them
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     // A right click on a button is the button's; on the background it opens the menu.
     QTest::mouseClick(Control(IDC_SHOW_LOG), Qt::RightButton);

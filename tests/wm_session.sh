@@ -39,7 +39,7 @@ fail() { echo "FAIL ($wm): $*"; failures=$((failures + 1)); }
 "$yox" >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+wid=$(find_window --name '^YOX$') || true
 [ -n "$wid" ] || { echo "no YOX window appeared"; cat stderr.txt; exit 1; }
 
 geometry() { # x y width height of a window's client area
@@ -156,7 +156,7 @@ before=$(toplevels)
 xdotool mousemove $((x + 5)) $((y + 5)) click 3
 eventually new_toplevel "$before" || fail "a right click opened no menu"
 xdotool key a
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About YOX$' | head -n 1) || true
+about=$(find_window 10 --name '^About YOX$') || true
 if [ -z "$about" ]; then
   fail "no About box"
 else

@@ -6,7 +6,8 @@
 set -euo pipefail
 yox=$1
 shot=$2
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/session_common.sh"
 session_needs xdotool wmctrl import identify
 session_start
 session_wm "${3:-openbox}"
@@ -15,10 +16,14 @@ session_wm "${3:-openbox}"
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
 pids+=("$yox_pid")
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+wid=$(find_window --name '^YOX$') || true
 if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi
+# The desktop entry names the window's class, so that a dock matches the window to its launcher.
+class=$(sed -n 's/^StartupWMClass=//p' "$here/../packaging/org.yoxsim.yox.desktop")
+xprop -id "$wid" WM_CLASS | grep -q "\"$class\"\$" ||
+  { echo "the window's class, $(xprop -id "$wid" WM_CLASS), is not the entry's \"$class\""; exit 1; }
 xdotool windowactivate --sync "$wid"
 eventually painted "$wid" || { echo "the window never showed its dialog"; exit 1; }
 import -frame -window "$wid" "$shot"

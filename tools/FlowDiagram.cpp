@@ -3,6 +3,7 @@
 
 #include "Drive.h"
 #include "Files.h"
+#include "Mnemonic.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
@@ -172,6 +173,8 @@ FlowGraph CollectFlow() {
         std::string forced;
         listed = walker.ListedStates();
         graph.events.assign(std::size(kEventButtons), std::string());
+        for (const int button : kEventButtons)
+            graph.buttons.push_back(yox::WithoutPrefixes(yox::test::ControlText(dlg, button)));
         for (const std::string& state : listed) {
             std::vector<Transition>& moves = out[state];
             for (size_t i = 0; i < std::size(kEventButtons); ++i) {
@@ -248,6 +251,13 @@ std::string WriteDot(const FlowGraph& graph, const Coverage* walked) {
         const Transition& t = graph.transitions[i];
         std::string colour = colourOf(t.event);
         std::string label = t.event;
+        // A reader looks for the button by its caption, which the log's name for the event need
+        // not hold (the add and change buttons read "Local" or "Remote" in a group box that
+        // names the rest).
+        const auto event = std::find(graph.events.begin(), graph.events.end(), t.event);
+        if (const size_t i = static_cast<size_t>(event - graph.events.begin());
+            i < graph.buttons.size() && t.event.find(graph.buttons[i]) == std::string::npos)
+            label += " [" + graph.buttons[i] + "]";
         std::string style;
         if (walked && walked->transitions[i] == 0) {
             colour = kUnwalked;

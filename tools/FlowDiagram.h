@@ -26,6 +26,8 @@ struct FlowGraph {
     std::vector<Transition> transitions; // by state in that order, then by event button
     // What each event button writes, in window order; empty for a button never enabled.
     std::vector<std::string> events;
+    // Each event button's caption as the window shows it, in the same order.
+    std::vector<std::string> buttons;
     // What the log names as the event of a launch, a forced state and a restart, in that order.
     std::vector<std::string> otherEvents;
 };
@@ -38,8 +40,10 @@ struct Coverage;
 // std::runtime_error when the simulator does not behave as a user would see it behave.
 FlowGraph CollectFlow();
 
-// The graph in Graphviz's DOT language; the same graph always gives the same text. With a
-// coverage, each edge shows how often it was walked and each state whether it was visited.
+// The graph in Graphviz's DOT language; the same graph always gives the same text. Each edge
+// is labelled with its event as the log names it, followed by the caption of the button that
+// fires it in brackets where the event's name does not hold the caption. With a coverage, each edge
+// shows how often it was walked and each state whether it was visited.
 std::string WriteDot(const FlowGraph& graph, const Coverage* walked = nullptr);
 
 } // namespace flowdiagram

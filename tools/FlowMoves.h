@@ -24,3 +24,9 @@ inline const std::vector<flowdiagram::Transition> kUserReachable = [] {
 // The states in the order of the state list, which sorts them.
 inline const std::vector<std::string> kStates(yox::flow::kListRows.begin(),
                                               yox::flow::kListRows.end());
+
+// How an edge reads: the event as the log names it, and the caption of its button in brackets
+// where the window calls it something else.
+inline std::string EdgeLabel(const std::string& event) {
+    return event == "Error/Delete" ? event + " [Erred-Deleted]" : event;
+}

@@ -338,11 +338,12 @@ TEST_F(CoverageTest, SvgDrawsWalkedEdgesSolidWithCountsAndTheRestDashedGrey) {
         ASSERT_NE(it, kUserReachable.end());
         const auto walked = times.find(edge.title + " " + it->event);
         if (walked != times.end()) {
-            EXPECT_EQ(edge.label, it->event + " (" + std::to_string(walked->second) + ")");
+            EXPECT_EQ(edge.label,
+                      EdgeLabel(it->event) + " (" + std::to_string(walked->second) + ")");
             EXPECT_FALSE(edge.dashed);
             EXPECT_NE(edge.stroke, "#a0a0a0");
         } else {
-            EXPECT_EQ(edge.label, it->event);
+            EXPECT_EQ(edge.label, EdgeLabel(it->event));
             EXPECT_TRUE(edge.dashed);
             EXPECT_EQ(edge.stroke, "#a0a0a0");
         }

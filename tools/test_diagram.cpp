@@ -49,7 +49,8 @@ std::string Differences(std::vector<Transition> got) {
 struct DrawnGraph {
     std::vector<std::string> states;
     std::vector<std::string> startsAt;
-    std::vector<Transition> edges;
+    std::vector<Transition> edges;   // by the event the label begins with
+    std::vector<std::string> labels; // the edges' whole labels, in the same order
 };
 
 DrawnGraph ParseDot(const std::string& dot) {
@@ -65,8 +66,11 @@ DrawnGraph ParseDot(const std::string& dot) {
             drawn.states.push_back(m[1]);
         else if (std::regex_match(line, m, start))
             drawn.startsAt.push_back(m[1]);
-        else if (std::regex_match(line, m, edge))
-            drawn.edges.push_back({m[1], m[3], m[2]});
+        else if (std::regex_match(line, m, edge)) {
+            const std::string label = m[3];
+            drawn.edges.push_back({m[1], label.substr(0, label.find(" [")), m[2]});
+            drawn.labels.push_back(label);
+        }
     }
     std::sort(drawn.states.begin(), drawn.states.end());
     return drawn;
@@ -95,6 +99,9 @@ TEST(FlowDiagram, DotDrawsEveryMoveOnceStableAndAsCommitted) {
     EXPECT_EQ(drawn.states, kStates);
     EXPECT_EQ(drawn.startsAt, std::vector<std::string>{"Null"});
     EXPECT_EQ(Differences(drawn.edges), "");
+    // Each edge also names its button where the log's name for the event is not the caption.
+    for (size_t i = 0; i < drawn.edges.size(); ++i)
+        EXPECT_EQ(drawn.labels[i], EdgeLabel(drawn.edges[i].event));
 
     EXPECT_EQ(flowdiagram::WriteDot(flowdiagram::CollectFlow()), dot) << "not deterministic";
     EXPECT_TRUE(ReadFile(YOX_COMMITTED_DOT) == dot)

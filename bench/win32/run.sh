@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Times yox.exe's start to its first painted frame and exit under Wine against the floor, in
-# rounds that alternate the two, under one warm Wine server on one X server; prints the rows.
-#   run.sh YOX-STARTUP-EXE FLOOR-EXE YOX-EXE [RUNS]
+# Times yox.exe under Wine from its start to the first frame it paints, against the floor, from
+# outside through the X server with the Linux build's bench_x_launch, in rounds that take the
+# two programs in turn, under one warm Wine server on one Xvfb; prints the rows.
+#   run.sh X-LAUNCH YOX-EXE FLOOR-EXE [ROUNDS [RUNS]]
+# A round starts each program RUNS times and gives one ratio of the two medians; the row shows
+# the median ratio with the lowest and highest round in brackets (bench/stats.py's row). Wine's
+# exit after the window closes, two seconds here, is not timed.
 set -euo pipefail
-yox=$(realpath "$1")
-floor=$(realpath "$2")
-exe=$(realpath "$3")
-runs=${4:-30}
-for t in hyperfine Xvfb; do
-  command -v "$t" >/dev/null || { echo "run.sh: $t is not installed" >&2; exit 1; }
-done
+launch=$(realpath "$1")
+exe=$(realpath "$2")
+floor=$(realpath "$3")
+rounds=${4:-10}
+runs=${5:-5}
+STATS="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/stats.py"
+command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is not installed" >&2; exit 1; }
+[ -x "$launch" ] || {
+  echo "run.sh: $launch is missing: cmake --build build --target bench_x_launch" >&2
+  exit 1
+}
 WINE="$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)"
 WINESERVER="$(command -v /usr/lib/wine/wineserver || command -v wineserver)"
 work=$(mktemp -d)
@@ -27,16 +35,29 @@ xvfb=$!
 exec {fd}>&-
 for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-mkdir -p "$WINEPREFIX"
+mkdir -p "$WINEPREFIX" "$work/run"
 "$WINESERVER" -p # stays up between runs: every start finds it warm
 "$WINE" wineboot -i >/dev/null 2>&1
-cd "$work"
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/t.json" \
-  --prepare 'rm -f YOXLog.txt' "$WINE $yox" "$WINE $floor" >"$work/hyperfine.txt"
-read -r a b < <(python3 -c 'import json,sys
-r=json.load(open(sys.argv[1]))["results"]
-print(*(x["median"]*1000 for x in r))' "$work/t.json")
-size=$(stat -c %s "$exe")
-printf '| Start-up to first frame + exit under Wine, vs bare dialog of the same template | %.1f ms | %.1f ms | %.2fx | <= 1.10x |\n' \
-  "$a" "$b" "$(python3 -c "print($a/$b)")"
-printf '| Size of yox.exe (static, stripped) | %d KiB | - | - | - |\n' $((size / 1024))
+cd "$work/run"
+# One start of each first, so that neither pays for the first load of Wine's libraries.
+for program in "$exe" "$floor"; do "$launch" "$work/warm" "$WINE" "$program" >/dev/null 2>&1; done
+# bench_x_launch appends "MAP FIRST_FRAME EXIT" per run; each start writes its launch record
+# into a new log.
+for r in $(seq "$rounds"); do
+  for who in yox floor; do
+    [ "$who" = yox ] && program=$exe || program=$floor
+    for _ in $(seq "$runs"); do
+      rm -f YOXLog.txt
+      "$launch" "$work/launch.$who.$r" "$WINE" "$program" >>"$work/log.txt" 2>&1
+    done
+  done
+done
+first_frames() { # first_frames WHO: the median first frame of each round
+  for r in $(seq "$rounds"); do cut -d' ' -f2 "$work/launch.$1.$r" | python3 "$STATS" median; done
+}
+echo "| figure | YOX | floor | ratio [spread] | rounds | goal | |"
+echo "|---|---|---|---|---|---|---|"
+python3 "$STATS" row \
+  "Start to the first frame it paints under Wine, unmodified \`yox.exe\` vs a bare dialog of the platform from the same template" \
+  ms 1.10 "$(first_frames yox)" "$(first_frames floor)"
+printf '| Size of yox.exe (static, stripped) | %d KiB | - | - | - | - | |\n' $(($(stat -c %s "$exe") / 1024))

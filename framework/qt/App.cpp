@@ -116,6 +116,7 @@ BOOL AfxWinInit() {
     if (!g_qtApp)
         return FALSE;
     g_toolkitHandler = qInstallMessageHandler(RunMessageHandler);
+    QGuiApplication::setDesktopFileName(QStringLiteral(YOX_DESKTOP_FILE)); // the Wayland app id
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(EndOnLostDisplay); // runs before the exit handlers registered earlier
     return TRUE;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <fcntl.h>
@@ -13,15 +14,31 @@ namespace yox::file {
 
 namespace {
 
+// Opens by name without blocking, so that a FIFO put there since it was looked at cannot hang
+// the open. That open still tells a lease's holder to let go, but fails at once while the lease
+// stands: it is tried again until the holder has let go, or the kernel has broken the lease
+// after its break time, which is as long as a blocking open waits.
+int OpenByNameAfterAnyLease(const char* name, int flags) {
+    for (;;) {
+        const int fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != EWOULDBLOCK)
+            return fd;
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 // Opens the log only if it is a regular file (a symbolic link to one is fine), and never
 // non-blocking: a FIFO or device is refused before it is opened, so that it can neither hang
 // the open nor a later write, while the open of a regular file waits, as any open does, for
-// another holder's lease to be broken. With `create`, a missing file is created and *created
-// says so. On failure returns -1 with *err set, or with *refusal set for a file of the wrong
-// kind.
+// another holder's lease to be broken. O_TRUNC empties only the file that passed, through its
+// descriptor. With `create`, a missing file is created and *created says so. On failure
+// returns -1 with *err set, or with *refusal set for a file of the wrong kind.
 int OpenRegular(const char* name, int flags, bool create, bool* created, int* err,
                 const char** refusal) {
     *created = false;
+    const bool truncate = (flags & O_TRUNC) != 0;
+    flags &= ~O_TRUNC;
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (create) {
             // O_EXCL neither follows a symbolic link nor opens what is there already.
@@ -38,9 +55,16 @@ int OpenRegular(const char* name, int flags, bool create, bool* created, int* er
         // A path descriptor opens nothing behind the name; it only shows what the name is.
         const int path = ::open(name, O_PATH | O_CLOEXEC);
         if (path < 0) {
-            if (errno == ENOENT && create)
+            const int failed = errno;
+            struct stat link;
+            if (failed == ENOENT && ::lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+                // Not created through the link, as O_EXCL does not follow it: said as it is.
+                *refusal = "Symbolic link to a file that does not exist";
+                return -1;
+            }
+            if (failed == ENOENT && create)
                 continue; // removed since: create it after all
-            *err = errno;
+            *err = failed;
             return -1;
         }
         struct stat st;
@@ -59,7 +83,7 @@ int OpenRegular(const char* name, int flags, bool create, bool* created, int* er
         int fd = ::open(self.c_str(), flags | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
             // No /proc: open by name, and keep it only if it is still that file.
-            fd = ::open(name, flags | O_NONBLOCK | O_CLOEXEC);
+            fd = OpenByNameAfterAnyLease(name, flags);
             struct stat now;
             if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev ||
                             now.st_ino != st.st_ino || ::fcntl(fd, F_SETFL, flags) != 0)) {
@@ -67,6 +91,12 @@ int OpenRegular(const char* name, int flags, bool create, bool* created, int* er
                 ::close(path);
                 continue;
             }
+        }
+        if (fd >= 0 && truncate && ::ftruncate(fd, 0) != 0) {
+            const int failed = errno;
+            ::close(fd);
+            fd = -1;
+            errno = failed;
         }
         *err = errno;
         ::close(path);
@@ -87,29 +117,29 @@ bool Opened(int fd, bool created, File* file, int err, const char* refusal, std:
     }
     file->handle = fd;
     file->created = created;
+    file->nameNotSynced.clear();
     return true;
 }
 
 // Puts what was written on the device; the first time after the file was created, its
-// directory too, or the name could be lost.
+// directory too, or the name could be lost. The records are on the device whatever becomes of
+// the directory: one that cannot be synced (no right to read it, no descriptor left, a failing
+// device) is noted in the file for the streams to say, and not tried again.
 bool Sync(File* file, const std::string& name) {
     // EINVAL: a file system that cannot sync; there is nothing more to do.
     if (::fdatasync(Fd(file)) != 0 && errno != EINVAL)
         return false;
     if (!file->created)
         return true;
+    file->created = false;
     const std::size_t slash = name.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash + 1);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    if (ok)
-        file->created = false;
-    return ok;
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL))
+        file->nameNotSynced = std::strerror(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return true;
 }
 
 // Removes the last `written` bytes of the file, which the stream has just appended: with

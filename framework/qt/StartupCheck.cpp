@@ -277,8 +277,10 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
     auto app = std::make_unique<QApplication>(argc, argv);
     reason = CannotShow();
     if (!reason.empty()) {
+        // Ended here, the toolkit not taken down: a platform that failed half-way does not let
+        // go of all it took (linuxfb's input devices), and nothing of the program's is open yet.
         SayLine("cannot show the window: " + reason);
-        app.reset();
+        std::_Exit(EXIT_FAILURE);
     }
     qInstallMessageHandler(previous);
     g_startingUp = false;

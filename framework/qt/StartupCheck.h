@@ -19,7 +19,7 @@ void SayLine(const std::string& text);
 bool FillStandardDescriptors();
 
 // Starts the toolkit when the window can be shown at a usable size; otherwise says why and
-// returns null.
+// returns null before the toolkit has started, or ends the process with status 1 after.
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
 
 } // namespace yox::qt

@@ -15,6 +15,20 @@
 #include <vector>
 
 inline constexpr const char* kLog = "YOXLog.txt";
+
+// Built with AddressSanitizer (and UndefinedBehaviorSanitizer with it), whose runtime keeps
+// freed memory back, needs /proc and takes descriptors of its own.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
 inline const std::string kLaunch = Record("", "Simulation launched", "Null");
 
 inline const std::map<int, std::string> kEventText = {

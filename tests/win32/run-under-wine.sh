@@ -16,7 +16,7 @@ if [ "${1:-}" = "--make-template" ]; then
   export WINEPREFIX="$2"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  xvfb-run -a "$WINE" wineboot -i >/dev/null 2>&1
+  "$(dirname "$0")/../xvfb_run.sh" "$WINE" wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
   [ -f "$WINEPREFIX/system.reg" ]
   exit
@@ -56,5 +56,5 @@ fi
 if [ -n "${YOX_WINE_DISPLAY:-}" ]; then
   DISPLAY="$YOX_WINE_DISPLAY" "$WINE" "$exe" "$@"
 else
-  xvfb-run -a -s "-screen 0 1280x800x24" "$WINE" "$exe" "$@"
+  "$(dirname "$0")/../xvfb_run.sh" -s "-screen 0 ${YOX_WINE_SCREEN:-1280x800}x24" "$WINE" "$exe" "$@"
 fi

@@ -86,7 +86,7 @@ run() {
   "$@" >out.txt 2>&1 &
   local pid=$!
   pids+=("$pid")
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^YOX$' | head -n 1) || true
+  wid=$(find_window 60 --name '^YOX$') || true
   [ -n "$wid" ] || { echo "$name: no YOX window appeared"; cat out.txt; exit 1; }
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
   eventually painted "$wid" || echo "$name: the window never showed its dialog"

@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""Drives the YOX window in a Wayland session under mutter: real keys through mutter's
+remote-desktop interface (a virtual keyboard of the compositor's own), what the window shows read
+through AT-SPI.
+
+Usage: wayland_client.py APP-NAME   (the program already running, in the current directory, on a
+private session bus that mutter and the AT-SPI bus share). Exits non-zero with the first
+difference found.
+"""
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+APP = sys.argv[1]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=10.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        pump(0.05)
+    return predicate()
+
+
+def find(node, name, role):
+    if node.name == name and node.getRoleName() == role:
+        return node
+    for child in node:
+        hit = find(child, name, role)
+        if hit is not None:
+            return hit
+    return None
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == APP and app.childCount > 0:
+            return app
+    return None
+
+
+class Keyboard:
+    """Keys as the compositor's own input: a remote-desktop session's virtual keyboard."""
+
+    def __init__(self):
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        name = "org.gnome.Mutter.RemoteDesktop"
+        desktop = Gio.DBusProxy.new_sync(bus, 0, None, name, "/org/gnome/Mutter/RemoteDesktop",
+                                         name)
+        path = desktop.call_sync("CreateSession", None, 0, -1, None).unpack()[0]
+        self.session = Gio.DBusProxy.new_sync(bus, 0, None, name, path, name + ".Session")
+        self.session.call_sync("Start", None, 0, -1, None)
+
+    def key(self, keysym, pressed):
+        self.session.call_sync("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)),
+                               0, -1, None)
+
+    def press(self, *keysyms):
+        """Presses the keys in turn and lets them go in reverse: a chord such as Alt+S."""
+        for k in keysyms:
+            self.key(k, True)
+        for k in reversed(keysyms):
+            self.key(k, False)
+
+    def stop(self):
+        self.session.call_sync("Stop", None, 0, -1, None)
+
+
+TAB, RETURN, ALT, SUPER = 0xff09, 0xff0d, 0xffe9, 0xffeb
+UP, DOWN = 0xff52, 0xff54
+
+wait_for(lambda: application() is not None, 20)
+app = application()
+if app is None:
+    sys.exit("no application named %s on the accessibility bus" % APP)
+dialog = app.getChildAtIndex(0)
+pane = next(c for c in dialog if c.getRoleName() == "label" and c.description == "Log view")
+state_list = find(dialog, "State (Click to force)", "list")
+
+
+def selected_state():
+    rows = [item.name for item in state_list
+            if item.getState().contains(pyatspi.STATE_SELECTED)]
+    return rows[0] if len(rows) == 1 else rows
+
+
+def size(node):
+    extents = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return extents.width, extents.height
+
+
+def active():
+    return dialog.getState().contains(pyatspi.STATE_ACTIVE)
+
+
+keyboard = Keyboard()
+# The compositor gives the window the keyboard once its virtual keyboard exists.
+check(wait_for(active), "the window is active")
+normal = size(dialog)
+check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
+
+def focused():
+    def walk(node):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node.name
+        for child in node:
+            hit = walk(child)
+            if hit is not None:
+                return hit
+        return None
+    return walk(dialog)
+
+
+# Tab to Add DSA Local, Enter presses it; Alt+S shows the log, Alt+N its next record.
+check(wait_for(lambda: focused() == "Exit"), "the focus starts on Exit, not %r" % (focused(),))
+# The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
+# again while the focus has not moved.
+for _ in range(3):
+    keyboard.press(TAB)
+    if wait_for(lambda: focused() != "Exit", 2):
+        break
+if focused() != "Add DSA Local":
+    sys.exit("Tab moves to Add DSA Local, not %r" % (focused(),))
+keyboard.press(RETURN)
+check(wait_for(lambda: selected_state() == "Adding Local"),
+      "Tab and Enter pressed Add DSA Local: %r" % (selected_state(),))
+launch = "Former State: \nEvent: Simulation launched\nNew State: Null\n"
+added = "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n"
+keyboard.press(ALT, ord("s"))
+check(wait_for(lambda: pane.queryText().getText(0, -1) == launch),
+      "Alt+S shows the first record: %r" % (pane.queryText().getText(0, -1),))
+keyboard.press(ALT, ord("n"))
+check(wait_for(lambda: pane.queryText().getText(0, -1) == added),
+      "Alt+N shows the next record: %r" % (pane.queryText().getText(0, -1),))
+keyboard.press(ALT, ord("q"))
+check(wait_for(lambda: pane.queryText().getText(0, -1) == ""), "Alt+Q ends the replay")
+
+# Maximize and Restore from the compositor's own keys: larger, then the normal size again.
+keyboard.press(SUPER, UP)
+check(wait_for(lambda: size(dialog)[0] > normal[0] and size(dialog)[1] > normal[1]),
+      "Super+Up maximized the window: %r" % (size(dialog),))
+keyboard.press(SUPER, DOWN)
+check(wait_for(lambda: size(dialog) == normal),
+      "Super+Down restored the window to its normal size: %r" % (size(dialog),))
+
+keyboard.stop()
+exit_button = find(dialog, "Exit", "push button").queryAction()
+exit_button.doAction([exit_button.getName(i) for i in range(exit_button.nActions)].index("Press"))
+pump(0.3)
+
+with open("YOXLog.txt", "rb") as f:
+    log = f.read()
+expected = (launch + added + "\n").replace("\n", "\r\n").replace(
+    "New State: Null\r\n", "New State: Null\r\n\r\n").encode()
+check(log == expected, "the log holds the two records byte for byte: %r" % (log,))
+if failures:
+    sys.exit("%d difference(s)" % len(failures))
+print("wayland session ok (keys and AT-SPI)")

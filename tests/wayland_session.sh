@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The window in a Wayland session, under GNOME's compositor running headless on a virtual
+# monitor: read and driven through AT-SPI, with real keys through the compositor's own
+# remote-desktop interface. What the program asks of the compositor is read from the toolkit's
+# protocol log: the app id names the desktop entry.
+# Usage: wayland_session.sh YOX-BINARY CLIENT-SCRIPT
+set -euo pipefail
+yox=$1
+client=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+python=/usr/bin/python3 # Debian's interpreter, with its gi bindings
+source "$here/session_common.sh"
+session_needs mutter dbus-daemon
+[ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+  session_missing "qt6-wayland (the toolkit's Wayland platform)"
+"$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
+session_start
+session_bus
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+unset DISPLAY
+
+# A display name of this session's own, in its own runtime directory.
+socket=yox-wayland-$$
+mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display "$socket" \
+  >mutter.txt 2>&1 &
+pids+=($!)
+eventually test -S "$XDG_RUNTIME_DIR/$socket" || { echo "mutter did not start:"; cat mutter.txt; exit 1; }
+
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
+yox_pid=$!
+pids+=("$yox_pid")
+status=0
+"$python" "$client" "$(basename "$yox")" || status=$?
+timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
+wait "$yox_pid" || { echo "the program failed"; grep -v '^\[' protocol.txt; exit 1; }
+
+fail() { echo "FAIL: $*"; status=1; }
+# The app id is the desktop entry's name.
+entry=$(basename "$here/../packaging/"*.desktop .desktop)
+grep -q "set_app_id(\"$entry\")" protocol.txt ||
+  fail "the app id is not \"$entry\": $(grep -o 'set_app_id([^)]*)' protocol.txt | sort -u)"
+[ "$status" -eq 0 ] && echo "wayland session ok"
+exit "$status"

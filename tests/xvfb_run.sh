@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own, as `xvfb-run -a -s "SERVER-ARGS" COMMAND...` does,
+# except that the server picks a free display itself (-displayfd): xvfb-run -a guesses a number
+# from the lock files, and sessions started side by side can guess the same one and then talk
+# to each other's server. Ends with the command's status; the server ends with it.
+set -uo pipefail
+server_args=()
+while (($#)); do
+  case $1 in
+    -a) shift ;;
+    -s) read -r -a server_args <<<"$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
+(($#)) || { echo "usage: $0 [-a] [-s SERVER-ARGS] COMMAND..." >&2; exit 2; }
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp "${server_args[@]}" 3>"$dir/display" >"$dir/server.txt" 2>&1 &
+server=$!
+# The server writes its display number once it accepts connections.
+for _ in $(seq 300); do
+  [ -s "$dir/display" ] && grep -q '^[0-9]\+$' "$dir/display" && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q '^[0-9]\+$' "$dir/display" 2>/dev/null; then
+  echo "the X server did not start:" >&2
+  cat "$dir/server.txt" >&2
+  kill "$server" 2>/dev/null
+  rm -rf "$dir"
+  exit 1
+fi
+export DISPLAY=":$(cat "$dir/display")"
+unset XAUTHORITY WAYLAND_DISPLAY
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$dir"
+exit "$status"
