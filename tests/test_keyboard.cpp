@@ -39,12 +39,6 @@ const std::string kLaunch = Record("", "Simulation launched", "Null");
 class Keyboard : public SimFixture {
 protected:
     void SetUp() override { Launch(/*shown=*/true); }
-    // Starts again as the program does, with an empty directory.
-    void Relaunch() {
-        m_dlg.reset();
-        std::filesystem::remove("YOXLog.txt");
-        Launch(/*shown=*/true);
-    }
 };
 
 TEST_F(Keyboard, TabWalksTheEnabledTabStopsInCreationOrderFromExit) {
@@ -215,19 +209,14 @@ TEST_F(Keyboard, AMnemonicGivesItsButtonTheFocus) {
          {{'S', NoModifier}, {Tab, NoModifier}, {Space, NoModifier}},
          kLaunch},
     };
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!first)
-            Relaunch();
-        first = false;
+    OnFreshWindows(cases, [this](const Case& c) {
         for (const auto& [key, modifiers] : c.keys)
             Key(key, modifiers);
         EXPECT_FALSE(m_dlg->IsEnded());
         EXPECT_FALSE(InViewingMode());
         m_dlg.reset();
         EXPECT_EQ(LogFile(), c.log);
-    }
+    });
 }
 
 // The same while the focus stays with a button that disabled itself: the mnemonic's button
@@ -309,12 +298,7 @@ TEST_F(Keyboard, AControlThatDisablesItselfKeepsTheFocus) {
          },
          Return, kLaunch + Record("Null", "State forced", "Nominal")},
     };
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!first)
-            Relaunch();
-        first = false;
+    OnFreshWindows(cases, [this](const Case& c) {
         c.first();
         const int focused = Focus();
         ASSERT_GT(focused, 0);
@@ -324,7 +308,7 @@ TEST_F(Keyboard, AControlThatDisablesItselfKeepsTheFocus) {
         EXPECT_EQ(Focus(), focused);
         m_dlg.reset();
         EXPECT_EQ(LogFile(), c.log);
-    }
+    });
 }
 
 // The keys go on from a button that disabled itself: Tab to the next stop that can take the
@@ -367,7 +351,8 @@ TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
         m_dlg.reset();
         EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
                                  Record("Adding Local", "State forced", "Deleting"));
-        Relaunch();
+        std::filesystem::remove("YOXLog.txt");
+        SetUp();
     }
     Key(Escape);
     EXPECT_TRUE(m_dlg->IsEnded());
