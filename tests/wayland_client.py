@@ -9,47 +9,12 @@ difference found.
 """
 import re
 import sys
-import time
 
 import pyatspi
+from atspi_support import check, find, finish, pump, wait_for
 from gi.repository import Gio, GLib
 
 APP = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def wait_for(predicate, seconds=10.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        pump(0.05)
-    return predicate()
-
-
-def find(node, name, role):
-    if node.name == name and node.getRoleName() == role:
-        return node
-    for child in node:
-        hit = find(child, name, role)
-        if hit is not None:
-            return hit
-    return None
 
 
 def application():
@@ -233,6 +198,4 @@ with open("YOXLog.txt", "rb") as f:
 expected = (launch + added + "\n").replace("\n", "\r\n").replace(
     "New State: Null\r\n", "New State: Null\r\n\r\n").encode()
 check(log == expected, "the log holds the two records byte for byte: %r" % (log,))
-if failures:
-    sys.exit("%d difference(s)" % len(failures))
-print("wayland session ok (keys and AT-SPI)")
+finish("wayland session ok (keys and AT-SPI)")
