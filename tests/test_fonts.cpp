@@ -1,15 +1,19 @@
-// The dialog font, run twice by the suite: with the fonts this machine has, where the metric
-// stand-in is drawn at the template's size, and with only a wider face (a fontconfig set-up
-// holding DejaVu alone), where the layer picks a smaller size. Either way every caption of
-// every template fits inside its control.
+// The dialog font, run three times by the suite: with the fonts this machine has, where the
+// metric stand-in is drawn at the template's size; with only a wider face (a fontconfig set-up
+// holding DejaVu alone), where the layer picks a smaller size; and on a screen smaller than the
+// window, where the window and its font shrink. Every time every caption of every template fits
+// inside its control, and the list shows all its rows.
 #include "Resources.h"
 #include "Wnd.h"
 #include "resource.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -77,4 +81,22 @@ TEST(DialogFont, EveryCaptionOfEveryTemplateFitsItsControl) {
         }
         dlg.DestroyWindow();
     }
+}
+
+// Where the window shrinks to fit a small screen, its font shrinks with it: the list still shows
+// every row, with no scroll bar.
+TEST(DialogFont, TheListShowsEveryRow) {
+    CDialog dlg(IDD_MAIN_DIALOG);
+    ASSERT_TRUE(dlg.CreateModeless(true));
+    auto* list = dlg.GetSafeHwnd()->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    for (const char* row : {"Add Failed", "Adding Local", "Adding Remote", "Changing Local",
+                            "Changing Remote", "Deleted", "Deleting", "Nominal", "Null"})
+        list->addItem(QString::fromLatin1(row));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
+    list->scrollToTop();
+    EXPECT_LE(list->visualItemRect(list->item(8)).bottom(), list->viewport()->height() - 1)
+        << "a window of " << dlg.GetSafeHwnd()->width() << " x " << dlg.GetSafeHwnd()->height();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    dlg.DestroyWindow();
 }

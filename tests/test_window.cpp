@@ -42,6 +42,18 @@ protected:
         QTest::keyClick(target, key, mods);
     }
     QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
+    // Runs `run` on each row of a table, each after the first on a fresh window and log.
+    template <class Row, size_t N, class Run>
+    void OnFreshWindows(const Row (&rows)[N], Run run) {
+        for (size_t i = 0; i < N; ++i) {
+            SCOPED_TRACE(rows[i].name);
+            if (i > 0) {
+                std::filesystem::remove("YOXLog.txt");
+                SetUp();
+            }
+            run(rows[i]);
+        }
+    }
     QListWidget* List() const { return qobject_cast<QListWidget*>(Control(IDC_STATE_LIST)); }
     void SetText(int id, std::string_view text) { m_dlg->GetDlgItem(id)->SetWindowText(text); }
     // What a static shows, "&" prefixes resolved, as assistive technology reads it.
@@ -277,21 +289,14 @@ TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
          kLaunch,
          false},
     };
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!first) {
-            std::filesystem::remove("YOXLog.txt");
-            SetUp();
-        }
-        first = false;
+    OnFreshWindows(cases, [this](const Case& c) {
         for (const auto& [key, mods] : c.keys)
             Key(key, mods);
         EXPECT_EQ(m_dlg->IsEnded(), c.ended);
         EXPECT_FALSE(InViewingMode());
         m_dlg.reset();
         EXPECT_EQ(LogFile(), c.log);
-    }
+    });
 }
 
 // Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
@@ -378,14 +383,7 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
          },
          Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
     };
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!first) {
-            std::filesystem::remove("YOXLog.txt");
-            SetUp();
-        }
-        first = false;
+    OnFreshWindows(cases, [this](const Case& c) {
         c.first();
         QWidget* focused = Focus();
         ASSERT_NE(focused, nullptr);
@@ -397,7 +395,7 @@ TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
         }
         m_dlg.reset();
         EXPECT_EQ(LogFile(), c.log);
-    }
+    });
 }
 
 TEST_F(Window, OnlyTheLeftButtonSelectsARow) {
@@ -470,9 +468,23 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
     EXPECT_EQ(actions.last()->text().toStdString(), "&About YOX...");
     EXPECT_EQ(actions.last()->data().toUInt(), 0x0010u);
 
-    Key(Qt::Key_Space, Qt::AltModifier);
-    EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
-    menu->GetSafeHmenu()->hide();
+    // Alt+Space, and the context-menu keys of the desktops where Alt+Space is the window
+    // manager's, from a button and from the list.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Space, Qt::AltModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier},
+                                                              {Qt::Key_Menu, Qt::NoModifier}};
+    for (bool onList : {false, true}) {
+        if (onList)
+            ClickRow("Null");
+        for (const auto& [key, mods] : keys) {
+            SCOPED_TRACE(QKeySequence(key | mods).toString().toStdString());
+            Key(key, mods);
+            EXPECT_EQ(QApplication::activePopupWidget(), menu->GetSafeHmenu());
+            menu->GetSafeHmenu()->hide();
+        }
+    }
+    Key(Qt::Key_F10); // F10 alone is not one of them
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     // A right click on a button is the button's; on the background it opens the menu.
     QTest::mouseClick(Control(IDC_SHOW_LOG), Qt::RightButton);

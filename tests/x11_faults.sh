@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Faults of the display, on a real X server with a window manager and a screen smaller than
-# the window's normal size: the window fits the screen, a start with standard error closed
+# the window's normal size: the window fits the screen, and fits again when a panel comes and
+# goes while it runs, a start with standard error closed
 # keeps the X connection clean (with or without a /dev/null), a start without a session bus
 # leaves nothing behind while one in the runtime directory is still used, and a lost X connection
 # ends the program cleanly.
@@ -19,6 +20,24 @@ status_of() {
   timeout 20 tail --pid="$1" -f /dev/null || return 124
   wait "$1"
 }
+# Where the window's frame leaves the work area that the window manager publishes: a line that
+# says so, else nothing.
+leaves_work_area() {
+  local x y w h left right top bottom ax ay aw ah
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  if [ -z "$bottom" ]; then
+    echo "the window has no frame"
+  elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
+    echo "the window at ($x, $y), ${w}x$h with frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, leaves the work area ${aw}x$ah at ($ax, $ay)"
+  fi
+}
+inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
+work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
+width_of() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
+width_is() { [ "$(width_of "$1")" = "$2" ]; }
 # Show Log and Quit (with the log a directory, one more diagnostic), then the close box: the
 # program, $pid with window $wid, ends by itself with status 0.
 show_log_and_close() {
@@ -38,15 +57,24 @@ pid=$!
 pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
-read -r sw sh < <(xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w, h}')
-fits() { # once framed and placed
-  read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  [ -n "$bottom" ] && ((x - left >= 0 && y - top >= 0 && x + w + right <= sw && y + h + bottom <= sh))
-}
-eventually fits ||
-  fail "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, leaves the ${sw}x$sh screen"
+eventually inside_work_area "$wid" || fail "$(leaves_work_area "$wid")"
+# A panel that comes while the program runs, reserving the bottom 160 px: the window fits the
+# smaller work area again; when the panel goes, the window has its room back.
+width=$(width_of "$wid")
+xmessage -name yoxpanel -geometry 640x20+0+460 panel >/dev/null 2>&1 &
+panel_pid=$!
+pids+=("$panel_pid")
+panel=$(timeout 20 xdotool search --sync --onlyvisible --classname yoxpanel | head -n 1)
+[ -n "$panel" ] || fail "no panel window"
+xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
+  -set _NET_WM_STRUT_PARTIAL "0, 0, 0, 160, 0, 0, 0, 0, 0, 0, 0, 639"
+eventually work_area_is "0, 0, 640, 320" ||
+  fail "openbox did not take the panel: $(xprop -root _NET_WORKAREA)"
+eventually inside_work_area "$wid" || fail "with the panel: $(leaves_work_area "$wid")"
+kill "$panel_pid"
+eventually width_is "$wid" "$width" ||
+  fail "the window is $(width_of "$wid") wide after the panel went, not $width again"
+eventually inside_work_area "$wid" || fail "after the panel: $(leaves_work_area "$wid")"
 wmctrl -c YOX
 status_of "$pid" || fail "exit status $? after the close box"
 cd ..

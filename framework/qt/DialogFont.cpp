@@ -6,10 +6,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,9 +49,8 @@ QFont StandIn(const FontTemplate& font) {
 // Each caption in the room its control draws it in: a button's contents, a group box's top
 // edge after its indent, a static's whole rectangle; on one line unless the button is
 // multi-line.
-bool CaptionsFit(const QFont& font, const DialogTemplate& t) {
+bool CaptionsFit(const QFont& font, const DialogTemplate& t, const DialogUnits& du) {
     const QFontMetrics metrics(font);
-    const DialogUnits du = ScreenDialogUnits();
     const QStyle* style = QApplication::style();
     for (const ControlTemplate& c : t.controls) {
         if (!c.text || !*c.text || c.kind == ControlKind::StaticIcon)
@@ -73,24 +75,54 @@ bool CaptionsFit(const QFont& font, const DialogTemplate& t) {
     }
     return true;
 }
+
+// The whole rows that the shortest list of the template shows in this font and these units,
+// as the list lays out its rows; -1 for a template without a list.
+int ListRows(const QFont& font, const DialogTemplate& t, const DialogUnits& du) {
+    QListWidget probe; // never shown
+    probe.setFont(font);
+    probe.setUniformItemSizes(true);
+    probe.addItem(QStringLiteral("Xg"));
+    const int row = std::max(probe.sizeHintForRow(0), 1);
+    int rows = -1;
+    for (const ControlTemplate& c : t.controls) {
+        if (c.kind != ControlKind::ListBox)
+            continue;
+        const int inside = du.ToPixelsY(c.cy) - 2 * probe.frameWidth();
+        rows = rows < 0 ? inside / row : std::min(rows, inside / row);
+    }
+    return rows;
+}
 } // namespace
 
-QFont DialogFont(const DialogTemplate& t) {
-    // Measured once for each template: the fonts and the screen do not change during a run.
-    static std::vector<std::pair<const DialogTemplate*, qreal>> sizes;
+QFont DialogFont(const DialogTemplate& t, const DialogUnits& du) {
+    // Measured once for each template and scale: the fonts and the screen do not change during
+    // a run.
+    static std::vector<std::tuple<const DialogTemplate*, double, qreal>> sizes;
     QFont font = StandIn(t.font);
-    for (const auto& [known, size] : sizes) {
-        if (known == &t) {
+    for (const auto& [known, scale, size] : sizes) {
+        if (known == &t && scale == du.scale) {
             font.setPointSizeF(size);
             return font;
         }
     }
-    // Shrink in quarter points, down to three quarters of the template's size at most: below
+    const DialogUnits normal = ScreenDialogUnits();
+    const double shrink = std::min(1.0, du.scale / normal.scale);
+    int rows = -1;
+    if (shrink < 1.0) {
+        // Text does not shrink in proportion to its size: start there, then look as at the
+        // normal size, with the rows of the lists too.
+        const QFont atNormal = DialogFont(t, normal);
+        rows = ListRows(atNormal, t, normal);
+        font.setPointSizeF(atNormal.pointSizeF() * shrink);
+    }
+    // Shrink in quarter points, down to three quarters of the starting size at most: below
     // that a cut-off caption is the lesser harm.
-    const qreal smallest = t.font.pointSize * 0.75;
-    while (font.pointSizeF() > smallest && !CaptionsFit(font, t))
+    const qreal smallest = font.pointSizeF() * 0.75;
+    while (font.pointSizeF() > smallest &&
+           (!CaptionsFit(font, t, du) || (rows > 0 && ListRows(font, t, du) < rows)))
         font.setPointSizeF(font.pointSizeF() - 0.25);
-    sizes.emplace_back(&t, font.pointSizeF());
+    sizes.emplace_back(&t, du.scale, font.pointSizeF());
     return font;
 }
 

@@ -10,6 +10,7 @@ namespace yox::qt {
 // The units on the primary screen.
 DialogUnits ScreenDialogUnits();
 // The font that stands in for the template's font, at a size where every caption of the
-// template fits its control.
-QFont DialogFont(const DialogTemplate& t);
+// template fits its control in these units; in units smaller than the screen's (a window shrunk
+// to fit), smaller with them, so that each list also shows as many rows as at the normal size.
+QFont DialogFont(const DialogTemplate& t, const DialogUnits& du);
 } // namespace yox::qt

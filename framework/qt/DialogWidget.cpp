@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -26,10 +27,9 @@ CRect ToRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// The dialog's units on the primary screen, where the whole window (frame included) fits the
-// work area.
-DialogUnits FitToScreen(const DialogTemplate& t, QSize frame) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+// The dialog's units on this screen, where the whole window (frame included) fits the work
+// area.
+DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* screen) {
     if (!screen)
         return ScreenDialogUnits();
     return FitUnits(t, ScreenDialogUnits(), frame.width(), frame.height(),
@@ -57,7 +57,8 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     setFocusPolicy(Qt::NoFocus);
     m_fixedSize = !(t.style & WS_THICKFRAME);
 
-    const DialogUnits du = FitToScreen(t, QSize(0, 0));
+    WatchScreen(screen());
+    const DialogUnits du = FitToScreen(t, QSize(0, 0), screen());
     m_items = BuildControls(t, this, this, du);
     for (const DialogItem& item : m_items)
         item.widget->installEventFilter(this);
@@ -67,11 +68,7 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
 // Puts the window and its controls where the template says, in these units; the font scales
 // with them, so that every caption keeps its place.
 void DialogWidget::Layout(const DialogUnits& du) {
-    QFont font = DialogFont(m_template);
-    const double normal = ScreenDialogUnits().scale;
-    if (du.scale < normal)
-        font.setPointSizeF(font.pointSizeF() * du.scale / normal);
-    setFont(font);
+    setFont(DialogFont(m_template, du));
     const QSize client(du.ToPixelsX(m_template.cx), du.ToPixelsY(m_template.cy));
     m_clientSize = client;
     if (m_fixedSize) {
@@ -90,7 +87,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
     const QSize frame = frameGeometry().size() - size();
-    const DialogUnits du = FitToScreen(m_template, frame);
+    const DialogUnits du = FitToScreen(m_template, frame, screen());
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
         return false;
@@ -163,6 +160,39 @@ void DialogWidget::Centre() {
     move(at.x, at.y);
 }
 
+void DialogWidget::WatchScreen(QScreen* s) {
+    for (QMetaObject::Connection& watch : m_screenWatch)
+        disconnect(watch);
+    if (!s)
+        return;
+    m_screenWatch[0] = connect(s, &QScreen::availableGeometryChanged, this, [this] { Refit(); });
+    m_screenWatch[1] = connect(s, &QScreen::geometryChanged, this, [this] { Refit(); });
+}
+
+// The work area or the screen has changed while the window is shown (a panel came or went, the
+// screen was resized, the window went to another screen): the window fits it again, smaller or
+// back to its normal size, and is kept inside it. A maximized or minimized window is the window
+// manager's.
+void DialogWidget::Refit() {
+    if (!isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    if (FitFrame()) // again once the window manager has taken the new size
+        QMetaObject::invokeMethod(
+            this, [this] { KeepInside(); }, Qt::QueuedConnection);
+    KeepInside();
+}
+
+void DialogWidget::KeepInside() {
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect frame = frameGeometry();
+    const CPoint at = KeptInside(ToRect(frame), ToRect(s->availableGeometry()));
+    if (at.x != frame.x() || at.y != frame.y())
+        move(at.x, at.y);
+}
+
 // The frame's functions as the window manager reads them at each mapping.
 void DialogWidget::SetFrameFunctions() {
     const Qt::WindowFlags flags = windowFlags();
@@ -210,6 +240,11 @@ void DialogWidget::changeEvent(QEvent* event) {
 void DialogWidget::showEvent(QShowEvent* event) {
     // The window exists now and is not yet mapped: the window manager reads these at mapping.
     SetFrameFunctions();
+    if (QWindow* window = windowHandle(); window && !std::exchange(m_watchingWindow, true))
+        connect(window, &QWindow::screenChanged, this, [this](QScreen* s) {
+            WatchScreen(s);
+            Refit();
+        });
     QWidget::showEvent(event);
 }
 

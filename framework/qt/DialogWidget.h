@@ -48,6 +48,9 @@ private:
     bool HandleKey(QKeyEvent* event);
     void Layout(const DialogUnits& du);
     bool FitFrame();
+    void WatchScreen(QScreen* screen);
+    void Refit();
+    void KeepInside();
     void SetFrameFunctions();
 
     const DialogTemplate& m_template;
@@ -61,6 +64,8 @@ private:
     bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing
     bool m_sizeCheckPending = false;
     QSize m_clientSize;
+    QMetaObject::Connection m_screenWatch[2];
+    bool m_watchingWindow = false;
 };
 
 } // namespace yox::qt

@@ -101,7 +101,11 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
             Command(IDOK);
         return true;
     case Qt::Key_Space:
-        if (!alt)
+    case Qt::Key_F10:
+    case Qt::Key_Menu:
+        // The window menu: Alt+Space, and the keys that Linux desktops use for a context menu,
+        // since Alt+Space is the window manager's own under some of them.
+        if (key == Qt::Key_Space ? !alt : key == Qt::Key_F10 ? mods != Qt::ShiftModifier : !plain)
             return false;
         m_owner->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return true;

@@ -8,6 +8,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <utility>
 
@@ -173,16 +174,99 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+RECT WorkAreaOf(HWND hWnd) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+// Whether each caption of the dialog's controls fits inside its control in this font: on one
+// line, or wrapped where a button is multi-line, inside a button's edge.
+bool CaptionsFit(HWND dialog, HFONT font) {
+    const HDC dc = ::GetDC(dialog);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    const int edge = 2 * ::GetSystemMetrics(SM_CXEDGE);
+    bool fit = true;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c && fit; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t text[256] = {};
+        if (::GetWindowTextW(c, text, static_cast<int>(std::size(text))) == 0)
+            continue;
+        RECT room;
+        ::GetClientRect(c, &room);
+        const bool button = IsPushButton(c);
+        const bool multiline = button && (::GetWindowLongW(c, GWL_STYLE) & BS_MULTILINE);
+        if (button)
+            ::InflateRect(&room, -edge / 2, -edge / 2);
+        RECT need{0, 0, room.right - room.left, 0};
+        ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
+        fit = need.right <= room.right - room.left && need.bottom <= room.bottom - room.top;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(dialog, dc);
+    return fit;
+}
+
+// A window that the work area cannot hold at the platform's units is laid out again in the
+// smaller units of the layer's rule, so that no control is left off the screen, with a font
+// made smaller with them until every caption fits again (text does not shrink in proportion
+// to its size). Returns that font, or null where the window fits as it is.
+HFONT FitWorkArea(HWND hWnd, const DialogTemplate& t) {
+    RECT base{0, 0, 4, 8}; // one average character, as the dialog manager measured its font
+    ::MapDialogRect(hWnd, &base);
+    const yox::DialogUnits normal{1.0, static_cast<int>(base.right), static_cast<int>(base.bottom)};
+    RECT window;
+    RECT client;
+    ::GetWindowRect(hWnd, &window);
+    ::GetClientRect(hWnd, &client);
+    const int frameWidth = window.right - window.left - client.right;
+    const int frameHeight = window.bottom - window.top - client.bottom;
+    const RECT area = WorkAreaOf(hWnd);
+    const yox::DialogUnits du = yox::FitUnits(t, normal, frameWidth, frameHeight,
+                                              {area.left, area.top, area.right, area.bottom});
+    if (du.scale >= normal.scale)
+        return nullptr;
+    size_t i = 0;
+    for (HWND c = ::GetWindow(hWnd, GW_CHILD); c && i < t.controls.size();
+         c = ::GetWindow(c, GW_HWNDNEXT), ++i) {
+        const ControlTemplate& row = t.controls[i];
+        // An icon control keeps its icon's size.
+        const UINT keepSize = row.kind == ControlKind::StaticIcon ? SWP_NOSIZE : 0;
+        ::SetWindowPos(c, nullptr, du.ToPixelsX(row.x), du.ToPixelsY(row.y), du.ToPixelsX(row.cx),
+                       du.ToPixelsY(row.cy), SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+    }
+    ::SetWindowPos(hWnd, nullptr, 0, 0, du.ToPixelsX(t.cx) + frameWidth,
+                   du.ToPixelsY(t.cy) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    LOGFONTW face{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)), sizeof face,
+                 &face);
+    face.lfWidth = 0;
+    // The dialog font may come in a few sizes only: a face that scales stands in for it.
+    face.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    // A pixel at a time, down to three quarters: below that a cut-off caption is the lesser harm.
+    const LONG start = std::lround(face.lfHeight * du.scale); // negative: the characters' height
+    const LONG smallest = std::max(std::abs(start) * 3 / 4, 1L);
+    HFONT font = nullptr;
+    for (LONG height = start;; height += height < 0 ? 1 : -1) {
+        if (font)
+            ::DeleteObject(font);
+        face.lfHeight = height;
+        font = ::CreateFontIndirectW(&face);
+        if (std::abs(height) <= smallest || CaptionsFit(hWnd, font))
+            break;
+    }
+    for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return font;
+}
+
 // Centres the window over its owner, or on the work area when it has none; a window larger
 // than the work area goes to the area's left and top edges.
 void Centre(HWND hWnd, HWND owner) {
     RECT window;
     ::GetWindowRect(hWnd, &window);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : hWnd, MONITOR_DEFAULTTONEAREST),
-                      &monitor);
-    RECT area = monitor.rcWork;
+    RECT area = WorkAreaOf(owner ? owner : hWnd);
     if (owner)
         ::GetWindowRect(owner, &area);
     const CPoint at = yox::CentredPosition(window.right - window.left, window.bottom - window.top,
@@ -241,6 +325,8 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         dialog = reinterpret_cast<CDialog*>(lParam);
         Attach(dialog, hWnd);
         const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate);
+        if (t && dialog->m_nativeDialog)
+            dialog->m_nativeDialog->fittedFont = FitWorkArea(hWnd, *t);
         if (t && t->x == 0 && t->y == 0 && !(t->style & (DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE)))
             Centre(hWnd, ::GetWindow(hWnd, GW_OWNER));
     } else {
@@ -249,8 +335,16 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     if (!dialog)
         return FALSE;
     if (message == WM_NCDESTROY) {
+        if (dialog->m_nativeDialog && dialog->m_nativeDialog->fittedFont)
+            ::DeleteObject(std::exchange(dialog->m_nativeDialog->fittedFont, nullptr));
         dialog->ForgetWindow();
         return FALSE;
+    }
+    if (message == WM_GETFONT && dialog->m_nativeDialog && dialog->m_nativeDialog->fittedFont) {
+        // The font its controls draw with: the smaller one of a window shrunk to fit.
+        ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT,
+                            reinterpret_cast<LONG_PTR>(dialog->m_nativeDialog->fittedFont));
+        return TRUE;
     }
     if (message == WM_SETFOCUS && ::GetPropW(hWnd, kFocusHeld))
         return TRUE; // the dialog holds the focus for a control that disabled itself

@@ -9,6 +9,7 @@
 struct CDialog::NativeDialogState {
     bool modal = false;
     std::vector<unsigned char> templ; // the in-memory dialog template while it exists
+    HFONT fittedFont = nullptr;       // the smaller font of a window shrunk to fit, while it exists
 
     static INT_PTR CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void Attach(CDialog* dialog, HWND hWnd);

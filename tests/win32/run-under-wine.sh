@@ -56,5 +56,5 @@ fi
 if [ -n "${YOX_WINE_DISPLAY:-}" ]; then
   DISPLAY="$YOX_WINE_DISPLAY" "$WINE" "$exe" "$@"
 else
-  "$(dirname "$0")/../xvfb_run.sh" -s "-screen 0 1280x800x24" "$WINE" "$exe" "$@"
+  "$(dirname "$0")/../xvfb_run.sh" -s "-screen 0 ${YOX_WINE_SCREEN:-1280x800}x24" "$WINE" "$exe" "$@"
 fi

@@ -315,6 +315,35 @@ TEST_F(Sim, AMnemonicGivesItsButtonTheFocus) {
               Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
 }
 
+// The whole window, frame included, lies inside the work area, and every control inside the
+// window, where the screen is smaller than the window's normal size too: the window shrinks
+// by the layer's rule, as the other build's does.
+TEST_F(Sim, TheWindowAndEachControlLieInsideTheWorkArea) {
+    Launch(true);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(Dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT area = monitor.rcWork;
+    RECT window;
+    ::GetWindowRect(Dialog(), &window);
+    EXPECT_GE(window.left, area.left);
+    EXPECT_GE(window.top, area.top);
+    EXPECT_LE(window.right, area.right);
+    EXPECT_LE(window.bottom, area.bottom);
+    RECT client;
+    ::GetClientRect(Dialog(), &client);
+    for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        RECT rc;
+        ::GetWindowRect(c, &rc);
+        ::MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&rc), 2);
+        const int id = static_cast<short>(::GetDlgCtrlID(c));
+        EXPECT_GE(rc.left, 0) << id;
+        EXPECT_GE(rc.top, 0) << id;
+        EXPECT_LE(rc.right, client.right) << id;
+        EXPECT_LE(rc.bottom, client.bottom) << id;
+    }
+}
+
 // Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
 // one line across the width, and a multiline button's wrapped lines inside its height. The
 // margin is the push button's frame; what the buttons draw is read back from their pixels in
