@@ -27,6 +27,11 @@ mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-displa
 pids+=($!)
 eventually test -S "$XDG_RUNTIME_DIR/$socket" || { echo "mutter did not start:"; cat mutter.txt; exit 1; }
 
+# Sanitized, the toolkit's Wayland plugins are unloaded before the leak check, and the fast
+# unwinder loses the way through them: their allocations would look like the program's.
+if [ -n "${YOX_SANITIZED:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
+fi
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
