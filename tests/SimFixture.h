@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +45,20 @@ protected:
     void Key(int key, unsigned modifiers = yox::test::NoModifier);
     int Focus() const; // the focused control's identifier (see yox::test::FocusedControl)
     bool InViewingMode() const;
+    // Runs `run` on each row of a table (whose rows have a `name`), each after the first on a
+    // fresh window (as SetUp opens it) and an empty log.
+    template <class Row, size_t N, class Run>
+    void OnFreshWindows(const Row (&rows)[N], Run run) {
+        for (size_t i = 0; i < N; ++i) {
+            SCOPED_TRACE(rows[i].name);
+            if (i > 0) {
+                m_dlg.reset(); // the log is closed before it goes
+                std::filesystem::remove("YOXLog.txt");
+                SetUp();
+            }
+            run(rows[i]);
+        }
+    }
 
     TempWorkDir m_dir;
     std::unique_ptr<CFlowSimDlg> m_dlg;

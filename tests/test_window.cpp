@@ -1,5 +1,6 @@
-// The window as a user meets it: keyboard, mouse, system menu, About box, help, icon painting,
-// geometry and names for assistive technology.
+// The window as a user meets it on the Qt backend: the toolkit's focus and mouse, the ways to
+// close it, system menu, About box, help, icon painting, geometry and names for assistive
+// technology. The keyboard both builds share is in test_keyboard.cpp.
 #include "App.h"
 #include "DialogUnits.h"
 #include "IconPixels.h"
@@ -42,18 +43,6 @@ protected:
         QTest::keyClick(target, key, mods);
     }
     QWidget* Control(int id) const { return m_dlg->GetDlgItem(id)->GetSafeHwnd(); }
-    // Runs `run` on each row of a table, each after the first on a fresh window and log.
-    template <class Row, size_t N, class Run>
-    void OnFreshWindows(const Row (&rows)[N], Run run) {
-        for (size_t i = 0; i < N; ++i) {
-            SCOPED_TRACE(rows[i].name);
-            if (i > 0) {
-                std::filesystem::remove("YOXLog.txt");
-                SetUp();
-            }
-            run(rows[i]);
-        }
-    }
     QListWidget* List() const { return qobject_cast<QListWidget*>(Control(IDC_STATE_LIST)); }
     void SetText(int id, std::string_view text) { m_dlg->GetDlgItem(id)->SetWindowText(text); }
     // What a static shows, "&" prefixes resolved, as assistive technology reads it.
@@ -93,37 +82,6 @@ protected:
 
 const std::string kLaunch = Record("", "Simulation launched", "Null");
 
-TEST_F(Window, TabWalksTheEnabledTabStopsInCreationOrderFromExit) {
-    EXPECT_EQ(FocusName().toStdString(), "Exit");
-    const char* forward[] = {"Add DSA Local",         "Add DSA Remote", "State (Click to force)",
-                             "Restart and Clear Log", "Show Log",       "Exit"};
-    for (const char* name : forward) {
-        Key(Qt::Key_Tab);
-        EXPECT_EQ(FocusName().toStdString(), name);
-    }
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(FocusName().toStdString(), "Show Log");
-    EXPECT_EQ(LogFile(), kLaunch); // moving the focus fired nothing
-}
-
-TEST_F(Window, ArrowsMoveTheFocusWithinAGroupOnly) {
-    Key(Qt::Key_Right); // Exit is a group of its own
-    EXPECT_EQ(FocusName().toStdString(), "Exit");
-    Key(Qt::Key_Tab);
-    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
-    Key(Qt::Key_Down);
-    EXPECT_EQ(FocusName().toStdString(), "Add DSA Remote");
-    Key(Qt::Key_Down); // the disabled event buttons are skipped; the list closes the group
-    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Down); // the list keeps its arrows: on the last row, Down forces it again
-    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
-    EXPECT_EQ(LogFile(), forcedNull);
-    Key(Qt::Key_Up);
-    EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
-}
-
 // The focus lands only where the window's rules let it: a push button or the list, enabled
 // and not hidden. A control hidden before the window opens is passed over at the start, by
 // Tab and by its mnemonic.
@@ -152,170 +110,6 @@ TEST(WindowFocus, AHiddenControlNeverTakesTheFocus) {
     EXPECT_FALSE(dlg.IsEnded());
 }
 
-// The group runs from its own WS_GROUP control: going back from its first focusable control
-// wraps to its last one, never into the group before (Exit), where the next Enter would end
-// the program.
-TEST_F(Window, ArrowsBackFromAGroupsFirstControlWrapToItsLast) {
-    Key(Qt::Key_Tab);
-    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
-    Key(Qt::Key_Up);
-    EXPECT_EQ(FocusName().toStdString(), "State (Click to force)");
-    Key(Qt::Key_Tab); // into the next group, to its first enabled button
-    ASSERT_EQ(FocusName().toStdString(), "Restart and Clear Log");
-    Key(Qt::Key_Left);
-    EXPECT_EQ(FocusName().toStdString(), "Show Log"); // Next and Quit are disabled
-    Key(Qt::Key_Left);
-    EXPECT_EQ(FocusName().toStdString(), "Restart and Clear Log");
-    Key(Qt::Key_Return);
-    EXPECT_FALSE(m_dlg->IsEnded());
-    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
-}
-
-TEST_F(Window, ListKeysForceTheStateUnderTheNewSelection) {
-    ClickRow("Null");
-    ASSERT_EQ(FocusName().toStdString(), "State (Click to force)");
-    std::string expected = kLaunch + Record("Null", "State forced", "Null");
-    struct Step {
-        Qt::Key key;
-        const char* state;
-    };
-    const Step steps[] = {{Qt::Key_Home, "Add Failed"},
-                          {Qt::Key_Down, "Adding Local"},
-                          {Qt::Key_End, "Null"},
-                          {Qt::Key_D, "Deleted"},
-                          {Qt::Key_Up, "Changing Remote"},
-                          {Qt::Key_Left, "Changing Local"}, // one column: Left is Up
-                          {Qt::Key_Right, "Changing Remote"}};
-    std::string former = "Null";
-    for (const Step& step : steps) {
-        Key(step.key);
-        EXPECT_EQ(SelectedRow(), step.state);
-        expected += Record(former, "State forced", step.state);
-        former = step.state;
-    }
-    EXPECT_EQ(LogFile(), expected);
-    EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
-}
-
-// Every navigation key in the focused list is reported as a selection change, also where the
-// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
-// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
-TEST_F(Window, EveryNavigationKeyInTheListForcesTheState) {
-    struct Case {
-        const char* start;
-        Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        const char* selected; // null: nothing is reported
-    };
-    const Case cases[] = {
-        {"Null", Qt::Key_End, Qt::NoModifier, "Null"},
-        {"Null", Qt::Key_Down, Qt::NoModifier, "Null"},
-        {"Null", Qt::Key_PageDown, Qt::NoModifier, "Null"},
-        {"Null", Qt::Key_Right, Qt::NoModifier, "Null"},
-        {"Add Failed", Qt::Key_Home, Qt::NoModifier, "Add Failed"},
-        {"Add Failed", Qt::Key_Up, Qt::NoModifier, "Add Failed"},
-        {"Add Failed", Qt::Key_Left, Qt::NoModifier, "Add Failed"},
-        {"Add Failed", Qt::Key_PageUp, Qt::NoModifier, "Add Failed"},
-        {"Nominal", Qt::Key_Left, Qt::ControlModifier, "Deleting"},
-        {"Nominal", Qt::Key_Right, Qt::ControlModifier, "Null"},
-        {"Nominal", Qt::Key_Home, Qt::ControlModifier, "Add Failed"},
-        {"Add Failed", Qt::Key_Up, Qt::ControlModifier, "Add Failed"},
-        {"Nominal", Qt::Key_Down, Qt::ShiftModifier, "Null"},
-        {"Nominal", Qt::Key_Up, Qt::AltModifier, nullptr},
-        {"Nominal", Qt::Key_Down, Qt::AltModifier, nullptr},
-        {"Nominal", Qt::Key_Left, Qt::AltModifier, nullptr},
-        {"Nominal", Qt::Key_Home, Qt::AltModifier, nullptr},
-    };
-    ClickRow("Null");
-    std::string former = "Null";
-    std::string expected = kLaunch + Record("Null", "State forced", "Null");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
-                     std::to_string(c.mods.toInt()));
-        ClickRow(c.start);
-        expected += Record(former, "State forced", c.start);
-        ASSERT_EQ(Focus(), List());
-        Key(c.key, c.mods);
-        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
-        if (c.selected)
-            expected += Record(c.start, "State forced", c.selected);
-        former = c.selected ? c.selected : c.start;
-        EXPECT_EQ(LogFile(), expected);
-        expected = LogFile(); // one wrong row does not fail the rest
-    }
-}
-
-TEST_F(Window, MnemonicsPressTheirButtons) {
-    Key(Qt::Key_S); // bare letter: Exit has the focus and takes no characters
-    EXPECT_TRUE(InViewingMode());
-    Key(Qt::Key_N, Qt::AltModifier);
-    EXPECT_FALSE(InViewingMode()); // one record: the next click ended viewing
-    Key(Qt::Key_N);                // disabled now: nothing happens
-    EXPECT_FALSE(InViewingMode());
-    Key(Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(InViewingMode());
-    Key(Qt::Key_Q);
-    EXPECT_FALSE(InViewingMode());
-
-    ClickRow("Nominal"); // the list takes characters: a bare letter is a search there
-    Key(Qt::Key_R);
-    EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
-    Key(Qt::Key_R, Qt::AltModifier); // with Alt it is the mnemonic
-    EXPECT_EQ(LogFile(), Record("Nominal", "Restart", "Null"));
-    Key(Qt::Key_E, Qt::AltModifier);
-    EXPECT_TRUE(m_dlg->IsEnded());
-    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
-}
-
-// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
-// or Tab goes on from there, as on the platform's dialog manager.
-TEST_F(Window, AMnemonicGivesItsButtonTheFocus) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
-        std::string log;
-        bool ended;
-    };
-    const Case cases[] = {
-        {"Alt+R, Space: Restart twice",
-         {{Qt::Key_R, Qt::AltModifier}, {Qt::Key_Space, Qt::NoModifier}},
-         Record("Null", "Restart", "Null"),
-         false},
-        {"S, Tab, Space: the replay's Next, past the one record",
-         {{Qt::Key_S, Qt::NoModifier},
-          {Qt::Key_Tab, Qt::NoModifier},
-          {Qt::Key_Space, Qt::NoModifier}},
-         kLaunch,
-         false},
-    };
-    OnFreshWindows(cases, [this](const Case& c) {
-        for (const auto& [key, mods] : c.keys)
-            Key(key, mods);
-        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
-        EXPECT_FALSE(InViewingMode());
-        m_dlg.reset();
-        EXPECT_EQ(LogFile(), c.log);
-    });
-}
-
-// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
-// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
-// selection.
-TEST_F(Window, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
-    ClickRow("Nominal");
-    Key(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(InViewingMode());
-    ASSERT_EQ(Focus(), Control(IDC_SHOW_LOG));
-    Key(Qt::Key_Down);
-    EXPECT_EQ(SelectedRow(), "Nominal");
-    Key(Qt::Key_N);
-    EXPECT_EQ(LogView(), "Former State: Null\nEvent: State forced\nNew State: Nominal\n");
-    Key(Qt::Key_Q);
-    EXPECT_FALSE(InViewingMode());
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
-}
-
 // The focused list marks its current row, as buttons mark their focus.
 TEST_F(Window, TheFocusedListShowsAFocusRectangleOnItsCurrentRow) {
     QListWidget* list = List();
@@ -341,63 +135,6 @@ TEST_F(Window, TheFocusedListShowsAFocusRectangleOnItsCurrentRow) {
     EXPECT_EQ(shot(), unfocused);
 }
 
-TEST_F(Window, SpaceAndEnterPressTheFocusedButton) {
-    Key(Qt::Key_Tab);
-    ASSERT_EQ(FocusName().toStdString(), "Add DSA Local");
-    Key(Qt::Key_Return);
-    EXPECT_EQ(m_dlg->State().str(), "Adding Local");
-    Focus()->clearFocus();
-    Control(IDC_SUCCEEDED)->setFocus();
-    Key(Qt::Key_Space);
-    EXPECT_EQ(m_dlg->State().str(), "Nominal");
-    EXPECT_FALSE(m_dlg->IsEnded());
-}
-
-// A control that its own action disables keeps the focus; the next key must not land on a
-// button the user never chose.
-TEST_F(Window, AControlThatDisablesItselfKeepsTheFocus) {
-    struct Case {
-        const char* name;
-        std::function<void()> first;
-        Qt::Key second;
-        std::string log; // after both keys
-        bool ended;
-    };
-    const Case cases[] = {
-        {"Enter on Add DSA Local, then Enter",
-         [this] {
-             Key(Qt::Key_Tab);
-             Key(Qt::Key_Return);
-         },
-         Qt::Key_Return, kLaunch + Record("Null", "Add DSA Local", "Adding Local"), false},
-        {"Space on Show Log, then Space",
-         [this] {
-             Control(IDC_SHOW_LOG)->setFocus();
-             Key(Qt::Key_Space);
-         },
-         Qt::Key_Space, kLaunch, false},
-        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
-         [this] {
-             ClickRow("Nominal");
-             Key(Qt::Key_S, Qt::AltModifier);
-         },
-         Qt::Key_Return, kLaunch + Record("Null", "State forced", "Nominal"), false},
-    };
-    OnFreshWindows(cases, [this](const Case& c) {
-        c.first();
-        QWidget* focused = Focus();
-        ASSERT_NE(focused, nullptr);
-        EXPECT_FALSE(focused->isEnabled());
-        Key(c.second);
-        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
-        if (!c.ended) {
-            EXPECT_EQ(Focus(), focused);
-        }
-        m_dlg.reset();
-        EXPECT_EQ(LogFile(), c.log);
-    });
-}
-
 TEST_F(Window, OnlyTheLeftButtonSelectsARow) {
     QListWidget* list = List();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
@@ -409,17 +146,6 @@ TEST_F(Window, OnlyTheLeftButtonSelectsARow) {
     EXPECT_EQ(LogFile(), kLaunch);
     ClickRow("Deleting");
     EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Deleting"));
-}
-
-TEST_F(Window, EnterOnTheListEndsWithOkAndTheLogIsComplete) {
-    Click(IDC_ADD_LOCAL);
-    ClickRow("Deleting");
-    Key(Qt::Key_Enter);
-    EXPECT_TRUE(m_dlg->IsEnded());
-    EXPECT_EQ(m_dlg->GetResult(), IDOK);
-    m_dlg.reset();
-    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
-                             Record("Adding Local", "State forced", "Deleting"));
 }
 
 TEST_F(Window, EveryCancelPathEndsThroughExit) {
@@ -497,17 +223,6 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
               [](QWidget* about) { EXPECT_EQ(about->windowTitle().toStdString(), "About YOX"); },
               [](QWidget* about) { about->close(); });
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-}
-
-TEST_F(Window, OpensCentredOnTheWorkArea) {
-    const QRect area = m_dlg->GetSafeHwnd()->screen()->availableGeometry();
-    const QRect frame = m_dlg->GetSafeHwnd()->frameGeometry();
-    // Centred; a window that would not fit the work area is made smaller first, and whatever
-    // still overhangs keeps to the left or top edge.
-    const int x = std::max(area.left(), area.center().x() - frame.width() / 2);
-    const int y = std::max(area.top(), area.center().y() - frame.height() / 2);
-    EXPECT_LE(std::abs(frame.x() - x), 4);
-    EXPECT_LE(std::abs(frame.y() - y), 4);
 }
 
 TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {

@@ -31,7 +31,8 @@ bool Pump(HWND dialog, UINT until, WPARAM untilParam) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }
-        if (!until)
+        // A window the messages have closed takes no more of them.
+        if (!until || (dialog && !::IsWindowVisible(dialog)))
             return true;
         if (::GetTickCount() - start > 5000)
             return false;

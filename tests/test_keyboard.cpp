@@ -1,0 +1,373 @@
+// The window at the keyboard, on either platform: Tab and the arrows, the list's keys, the
+// mnemonics, Space and Enter, the focus a control keeps when it disables itself, and where the
+// window opens. Written once for both builds, through the test-support library's keys.
+#include "SimFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+// The keys and modifiers by name (declared here, so that they hide the platform's functions of
+// the same names).
+using yox::test::Alt;
+using yox::test::Control;
+using yox::test::Down;
+using yox::test::End;
+using yox::test::Enter;
+using yox::test::Escape;
+using yox::test::FocusControl;
+using yox::test::Home;
+using yox::test::Left;
+using yox::test::NoModifier;
+using yox::test::PageDown;
+using yox::test::PageUp;
+using yox::test::Return;
+using yox::test::Right;
+using yox::test::ScreenRect;
+using yox::test::Shift;
+using yox::test::Space;
+using yox::test::Tab;
+using yox::test::Up;
+
+const std::string kLaunch = Record("", "Simulation launched", "Null");
+
+class Keyboard : public SimFixture {
+protected:
+    void SetUp() override { Launch(/*shown=*/true); }
+};
+
+TEST_F(Keyboard, TabWalksTheEnabledTabStopsInCreationOrderFromExit) {
+    EXPECT_EQ(Focus(), IDCANCEL);
+    for (int id :
+         {IDC_ADD_LOCAL, IDC_ADD_REMOTE, IDC_STATE_LIST, IDC_RESTART, IDC_SHOW_LOG, IDCANCEL}) {
+        Key(Tab);
+        EXPECT_EQ(Focus(), id);
+    }
+    Key(Tab, Shift);
+    EXPECT_EQ(Focus(), IDC_SHOW_LOG);
+    Key(Tab, Shift); // Quit and Next are disabled
+    EXPECT_EQ(Focus(), IDC_RESTART);
+    EXPECT_EQ(LogFile(), kLaunch); // moving the focus fired nothing
+}
+
+// The arrows move within the group of the focused control, Left and Right as Up and Down, onto
+// push buttons and the list only: never onto the title, the frames and the group boxes that
+// stand between them.
+TEST_F(Keyboard, ArrowsMoveTheFocusWithinAGroupOnly) {
+    Key(Right); // Exit is a group of its own
+    EXPECT_EQ(Focus(), IDCANCEL);
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Right);
+    EXPECT_EQ(Focus(), IDC_ADD_REMOTE);
+    Key(Left);
+    EXPECT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Left); // back from the group's first button: round to its last control, the list
+    EXPECT_EQ(Focus(), IDC_STATE_LIST);
+    Key(Tab, Shift);
+    ASSERT_EQ(Focus(), IDC_ADD_REMOTE);
+    Key(Down); // the disabled event buttons are skipped; the list closes the group
+    EXPECT_EQ(Focus(), IDC_STATE_LIST);
+    Key(Down); // the list keeps its arrows: on the last row, Down forces it again
+    EXPECT_EQ(Focus(), IDC_STATE_LIST);
+    const std::string forcedNull = kLaunch + Record("Null", "State forced", "Null");
+    EXPECT_EQ(LogFile(), forcedNull);
+    Key(Up);
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    EXPECT_EQ(LogFile(), forcedNull + Record("Null", "State forced", "Nominal"));
+}
+
+// The group runs from its own WS_GROUP control: going back from its first focusable control
+// wraps to its last one, never into the group before (Exit), where the next Enter would end
+// the program.
+TEST_F(Keyboard, ArrowsBackFromAGroupsFirstControlWrapToItsLast) {
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Up);
+    EXPECT_EQ(Focus(), IDC_STATE_LIST);
+    Key(Tab); // into the next group, to its first enabled button
+    ASSERT_EQ(Focus(), IDC_RESTART);
+    Key(Left);
+    EXPECT_EQ(Focus(), IDC_SHOW_LOG); // Next and Quit are disabled
+    Key(Left);
+    EXPECT_EQ(Focus(), IDC_RESTART);
+    Key(Right);
+    EXPECT_EQ(Focus(), IDC_SHOW_LOG);
+    Key(Down); // round to Restart, never onto the group box
+    EXPECT_EQ(Focus(), IDC_RESTART);
+    Key(Return);
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
+}
+
+TEST_F(Keyboard, ListKeysForceTheStateUnderTheNewSelection) {
+    ClickRow("Null");
+    ASSERT_EQ(Focus(), IDC_STATE_LIST);
+    std::string expected = kLaunch + Record("Null", "State forced", "Null");
+    struct Step {
+        int key;
+        const char* state;
+    };
+    const Step steps[] = {
+        {Home, "Add Failed"},      {Down, "Adding Local"},  {End, "Null"},
+        {'D', "Deleted"},          {Up, "Changing Remote"}, {Left, "Changing Local"}, // Left is Up
+        {Right, "Changing Remote"}};
+    std::string former = "Null";
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(SelectedRow(), step.state);
+        expected += Record(former, "State forced", step.state);
+        former = step.state;
+    }
+    EXPECT_EQ(LogFile(), expected);
+    EXPECT_EQ(EnabledEventButtons(), "00011110"); // Changing Remote's set
+}
+
+// Every navigation key in the focused list is reported as a selection change, also where the
+// selection cannot move, and forces the state under it; Shift and Ctrl change nothing of the
+// move, and Alt with a navigation key does nothing in the list: as the platform's list box does.
+TEST_F(Keyboard, EveryNavigationKeyInTheListForcesTheState) {
+    struct Case {
+        const char* start;
+        int key;
+        unsigned modifiers;
+        const char* selected; // null: nothing is reported
+    };
+    const Case cases[] = {
+        {"Null", End, NoModifier, "Null"},
+        {"Null", Down, NoModifier, "Null"},
+        {"Null", PageDown, NoModifier, "Null"},
+        {"Null", Right, NoModifier, "Null"},
+        {"Add Failed", Home, NoModifier, "Add Failed"},
+        {"Add Failed", Up, NoModifier, "Add Failed"},
+        {"Add Failed", Left, NoModifier, "Add Failed"},
+        {"Add Failed", PageUp, NoModifier, "Add Failed"},
+        {"Nominal", Left, Control, "Deleting"},
+        {"Nominal", Right, Control, "Null"},
+        {"Nominal", Home, Control, "Add Failed"},
+        {"Add Failed", Up, Control, "Add Failed"},
+        {"Nominal", Down, Shift, "Null"},
+        {"Nominal", Up, Alt, nullptr},
+        {"Nominal", Down, Alt, nullptr},
+        {"Nominal", Left, Alt, nullptr},
+        {"Nominal", Home, Alt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ", key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.modifiers));
+        ClickRow(c.start);
+        ASSERT_EQ(Focus(), IDC_STATE_LIST);
+        const std::string before = LogFile();
+        Key(c.key, c.modifiers);
+        EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
+        EXPECT_EQ(LogFile(),
+                  before + (c.selected ? Record(c.start, "State forced", c.selected) : ""));
+    }
+}
+
+TEST_F(Keyboard, MnemonicsPressTheirButtons) {
+    Key('S'); // bare letter: Exit has the focus and takes no characters
+    EXPECT_TRUE(InViewingMode());
+    Key('N', Alt);
+    EXPECT_FALSE(InViewingMode()); // one record: the next click ended viewing
+    Key('N');                      // disabled now: nothing happens
+    EXPECT_FALSE(InViewingMode());
+    Key('S', Alt);
+    EXPECT_TRUE(InViewingMode());
+    Key('Q');
+    EXPECT_FALSE(InViewingMode());
+
+    ClickRow("Nominal"); // the list takes characters: a bare letter is a search there
+    Key('R');
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+    Key('R', Alt); // with Alt it is the mnemonic
+    EXPECT_EQ(LogFile(), Record("Nominal", "Restart", "Null"));
+    Key('E', Alt);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+}
+
+// A mnemonic clicks its button as the mouse does: the button takes the focus, so the next Space
+// or Tab goes on from there, as on the platform's dialog manager.
+TEST_F(Keyboard, AMnemonicGivesItsButtonTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, unsigned>> keys;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"Alt+R, Space: Restart twice",
+         {{'R', Alt}, {Space, NoModifier}},
+         Record("Null", "Restart", "Null")},
+        {"S, Tab, Space: the replay's Next, past the one record",
+         {{'S', NoModifier}, {Tab, NoModifier}, {Space, NoModifier}},
+         kLaunch},
+    };
+    OnFreshWindows(cases, [this](const Case& c) {
+        for (const auto& [key, modifiers] : c.keys)
+            Key(key, modifiers);
+        EXPECT_FALSE(m_dlg->IsEnded());
+        EXPECT_FALSE(InViewingMode());
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    });
+}
+
+// The same while the focus stays with a button that disabled itself: the mnemonic's button
+// takes it, and the keys go on from there.
+TEST_F(Keyboard, MnemonicsWhileADisabledButtonHoldsTheFocusGoOnFromTheirButton) {
+    Key('R', Alt);
+    EXPECT_EQ(Focus(), IDC_RESTART);
+    Click(IDC_ADD_LOCAL);
+    Click(IDC_SUCCEEDED); // clicked, so focused, and disabled by its own handler
+    ASSERT_EQ(Focus(), IDC_SUCCEEDED);
+    Key('S', Alt); // Show Log takes the focus and disables itself
+    EXPECT_EQ(Focus(), IDC_SHOW_LOG);
+    Key(Tab); // on from Show Log, not from Succeeded
+    EXPECT_EQ(Focus(), IDC_NEXT_TRANS);
+    Key('Q', Alt);
+    Key('R', Alt);
+    EXPECT_EQ(Focus(), IDC_RESTART);
+    Key(Tab, Shift); // back from Restart: the list
+    EXPECT_EQ(Focus(), IDC_STATE_LIST);
+    Key(Up);
+    EXPECT_EQ(LogFile(),
+              Record("Null", "Restart", "Null") + Record("Null", "State forced", "Nominal"));
+}
+
+// Show Log, pressed by its mnemonic from the list, takes the focus from the list it disables;
+// the keys then are the buttons': bare letters are mnemonics again and arrows no longer move the
+// selection.
+TEST_F(Keyboard, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
+    ClickRow("Nominal");
+    Key('S', Alt);
+    ASSERT_TRUE(InViewingMode());
+    ASSERT_EQ(Focus(), IDC_SHOW_LOG);
+    Key(Down);
+    EXPECT_EQ(SelectedRow(), "Nominal");
+    Key('N');
+    EXPECT_EQ(LogView(), "Former State: Null\nEvent: State forced\nNew State: Nominal\n");
+    Key('Q');
+    EXPECT_FALSE(InViewingMode());
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+}
+
+TEST_F(Keyboard, SpaceAndEnterPressTheFocusedButton) {
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Return);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Local");
+    ASSERT_TRUE(FocusControl(*m_dlg, IDC_SUCCEEDED));
+    Key(Space);
+    EXPECT_EQ(m_dlg->State().str(), "Nominal");
+    EXPECT_FALSE(m_dlg->IsEnded());
+}
+
+// A control that its own action disables keeps the focus; the next key must not land on a
+// button the user never chose.
+TEST_F(Keyboard, AControlThatDisablesItselfKeepsTheFocus) {
+    struct Case {
+        const char* name;
+        std::function<void()> first;
+        int second;
+        std::string log; // after both keys
+    };
+    const Case cases[] = {
+        {"Enter on Add DSA Local, then Enter",
+         [this] {
+             Key(Tab);
+             Key(Return);
+         },
+         Return, kLaunch + Record("Null", "Add DSA Local", "Adding Local")},
+        {"Space on Show Log, then Space",
+         [this] {
+             FocusControl(*m_dlg, IDC_SHOW_LOG);
+             Key(Space);
+         },
+         Space, kLaunch},
+        {"Alt+S from the list, then Enter: Show Log took the focus and takes no Enter",
+         [this] {
+             ClickRow("Nominal");
+             Key('S', Alt);
+         },
+         Return, kLaunch + Record("Null", "State forced", "Nominal")},
+    };
+    OnFreshWindows(cases, [this](const Case& c) {
+        c.first();
+        const int focused = Focus();
+        ASSERT_GT(focused, 0);
+        EXPECT_FALSE(Enabled(focused));
+        Key(c.second);
+        EXPECT_FALSE(m_dlg->IsEnded());
+        EXPECT_EQ(Focus(), focused);
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    });
+}
+
+// The keys go on from a button that disabled itself: Tab to the next stop that can take the
+// focus, both ways; the button gets the focus back when it comes back while it still holds it.
+TEST_F(Keyboard, AButtonThatDisablesItselfKeepsTheKeysGoing) {
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Space); // Adding Local: the button disables itself
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+    Key(Tab); // on from the Local button: Remote is disabled, so Succeeded
+    EXPECT_EQ(Focus(), IDC_SUCCEEDED);
+    Key(Tab, Shift); // and back: both Add DSA buttons are disabled, so Exit
+    EXPECT_EQ(Focus(), IDCANCEL);
+
+    // Restart by its command, as a program would, leaving the focus where it is.
+    const auto restart = [this] {
+        m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RESTART, BN_CLICKED), 0);
+    };
+    restart();
+    Key(Tab);
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_ADD_REMOTE);
+    Key(Space);
+    restart();
+    EXPECT_EQ(Focus(), IDC_ADD_REMOTE);
+    Key(Space);
+    EXPECT_EQ(m_dlg->State().str(), "Adding Remote");
+}
+
+// Enter on the list (which takes no Enter) is the dialog's OK, with a save exchange; the keypad's
+// Enter is the same key. Escape is Exit.
+TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
+    for (int enter : {Return, Enter}) {
+        SCOPED_TRACE(enter);
+        Click(IDC_ADD_LOCAL);
+        ClickRow("Deleting");
+        Key(enter);
+        EXPECT_TRUE(m_dlg->IsEnded());
+        EXPECT_EQ(m_dlg->GetResult(), IDOK);
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local") +
+                                 Record("Adding Local", "State forced", "Deleting"));
+        std::filesystem::remove("YOXLog.txt");
+        SetUp();
+    }
+    Key(Escape);
+    EXPECT_TRUE(m_dlg->IsEnded());
+    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+}
+
+TEST_F(Keyboard, TheWindowOpensCentredOnTheWorkArea) {
+    const ScreenRect area = yox::test::WorkArea(*m_dlg);
+    const ScreenRect frame = yox::test::WindowFrame(*m_dlg);
+    // Centred; a window that would not fit the work area is made smaller first, and whatever
+    // still overhangs keeps to the left or top edge.
+    const int x = std::max(area.x, area.x + (area.width - frame.width) / 2);
+    const int y = std::max(area.y, area.y + (area.height - frame.height) / 2);
+    EXPECT_LE(std::abs(frame.x - x), 4) << frame.x;
+    EXPECT_LE(std::abs(frame.y - y), 4) << frame.y;
+}
+
+} // namespace
