@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <utility>
 
 namespace yox::qt {
