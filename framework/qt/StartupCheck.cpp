@@ -1,6 +1,7 @@
 #include "StartupCheck.h"
 
 #include "DialogFont.h"
+#include "DialogWidget.h"
 #include "Resources.h"
 
 #include <QGuiApplication>
@@ -220,14 +221,17 @@ std::string UnusableSize() {
         return line * fit >= kLaidOutLine && line * fit * ratio >= kLegibleLine;
     };
     for (const DialogTemplate& t : AfxGetResourceSet().dialogs) {
-        const double width = du.ToPixelsX(t.cx), height = du.ToPixelsY(t.cy);
-        double fit = 1.0;
-        if (width > 0 && height > 0)
-            fit = std::clamp(std::min(room.width() / width, room.height() / height), 0.0, 1.0);
-        if (usable(fit))
+        // Fitted as the window fits itself when it is built, before a frame is known; where
+        // even the smallest units the fitting goes to leave it larger than the work area (or
+        // there is no room at all), no size fits.
+        const DialogUnits fitted = FitToScreen(t, QSize(0, 0), screen);
+        const double fit = fitted.scale / du.scale;
+        const bool fits =
+            fitted.ToPixelsX(t.cx) <= room.width() && fitted.ToPixelsY(t.cy) <= room.height();
+        if (fits && usable(fit))
             continue;
         char said[160];
-        if (usable(1.0))
+        if (!fits || usable(1.0))
             std::snprintf(said, sizeof said,
                           "the screen's work area, %d x %d pixels at these settings, is too small "
                           "for it",
