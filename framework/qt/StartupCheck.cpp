@@ -184,6 +184,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         else
             SayLine("cannot show the window" + PlatformNamed() + ": " + cause);
     }
+    RemoveMadeRuntimeDir();
     std::_Exit(1);
 }
 
@@ -284,6 +285,7 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
         // Ended here, the toolkit not taken down: a platform that failed half-way does not let
         // go of all it took (linuxfb's input devices), and nothing of the program's is open yet.
         SayLine("cannot show the window: " + reason);
+        RemoveMadeRuntimeDir();
         std::_Exit(EXIT_FAILURE);
     }
     qInstallMessageHandler(previous);
