@@ -8,7 +8,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from atspi_support import check, find, finish, pump, wait_for
 
 APP = sys.argv[1]
 
@@ -51,32 +51,7 @@ EXPECTED_TREE = [
 EVENT_BUTTONS = ["Add DSA Local", "Add DSA Remote", "Change DSC Local", "Change DSC Remote",
                  "Succeeded", "Failed", "Erred-Deleted", "Ended"]
 
-failures = []
 events = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        pump(0.02)
-    return predicate()
 
 
 def find_app():
@@ -92,16 +67,6 @@ def find_app():
 
 def tree(node):
     return [(c.getRoleName(), c.name, tree(c)) for c in node]
-
-
-def find(node, name, role):
-    if node.name == name and node.getRoleName() == role:
-        return node
-    for child in node:
-        hit = find(child, name, role)
-        if hit is not None:
-            return hit
-    return None
 
 
 def on_event(event):
@@ -256,6 +221,4 @@ check(pane.queryText().getText(0, -1) == "", "the pane is blank after the replay
 
 press("Exit")
 pump(0.3)
-if failures:
-    sys.exit("%d difference(s)" % len(failures))
-print("accessibility session ok")
+finish("accessibility session ok")

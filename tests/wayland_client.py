@@ -1,54 +1,20 @@
 #!/usr/bin/python3
-"""Drives the YOX window in a Wayland session under mutter: real keys through mutter's
-remote-desktop interface (a virtual keyboard of the compositor's own), what the window shows read
-through AT-SPI.
+"""Drives the YOX window in a Wayland session under mutter: real keys and clicks through
+mutter's remote-desktop interface (a virtual keyboard and pointer of the compositor's own), what
+the window shows read through AT-SPI.
 
 Usage: wayland_client.py APP-NAME   (the program already running, in the current directory, on a
 private session bus that mutter and the AT-SPI bus share). Exits non-zero with the first
 difference found.
 """
+import re
 import sys
-import time
 
 import pyatspi
+from atspi_support import check, find, finish, pump, wait_for
 from gi.repository import Gio, GLib
 
 APP = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.time() + seconds
-    while time.time() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def wait_for(predicate, seconds=10.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        pump(0.05)
-    return predicate()
-
-
-def find(node, name, role):
-    if node.name == name and node.getRoleName() == role:
-        return node
-    for child in node:
-        hit = find(child, name, role)
-        if hit is not None:
-            return hit
-    return None
 
 
 def application():
@@ -60,8 +26,9 @@ def application():
     return None
 
 
-class Keyboard:
-    """Keys as the compositor's own input: a remote-desktop session's virtual keyboard."""
+class Input:
+    """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
+    keyboard and pointer."""
 
     def __init__(self):
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -83,11 +50,21 @@ class Keyboard:
         for k in reversed(keysyms):
             self.key(k, False)
 
+    def move(self, dx, dy):
+        self.session.call_sync("NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)),
+                               0, -1, None)
+
+    def click(self, button):
+        for pressed in (True, False):
+            self.session.call_sync("NotifyPointerButton", GLib.Variant("(ib)", (button, pressed)),
+                                   0, -1, None)
+
     def stop(self):
         self.session.call_sync("Stop", None, 0, -1, None)
 
 
 TAB, RETURN, ALT, SUPER = 0xff09, 0xff0d, 0xffe9, 0xffeb
+BUTTON_RIGHT = 0x111  # the kernel's code of the right mouse button
 UP, DOWN = 0xff52, 0xff54
 
 wait_for(lambda: application() is not None, 20)
@@ -114,7 +91,7 @@ def active():
     return dialog.getState().contains(pyatspi.STATE_ACTIVE)
 
 
-keyboard = Keyboard()
+keyboard = Input()
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)
@@ -164,6 +141,53 @@ keyboard.press(SUPER, DOWN)
 check(wait_for(lambda: size(dialog) == normal),
       "Super+Down restored the window to its normal size: %r" % (size(dialog),))
 
+# The window menu, from a right click on the window's background (Alt+Space is the
+# compositor's own key there), and its About box. A Wayland client is not told where its
+# window is, so the toolkit's protocol log says it: where the pointer, moved to a known place,
+# entered the window's surface, and the window's geometry, whose frame is drawn by the toolkit
+# around the dialog's client area.
+def protocol():
+    with open("protocol.txt", encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+keyboard.move(-10000, -10000)  # to the monitor's top left corner, where it stops
+keyboard.move(640, 400)
+entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
+check(wait_for(lambda: entered.search(protocol()) is not None), "the pointer entered the window")
+sx, sy = (float(v) for v in entered.findall(protocol())[-1])
+gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
+border = (gw - normal[0]) // 2
+title = gh - normal[1] - border
+# The client area's point (5, 5), on the background, from the pointer's place in the surface.
+keyboard.move(border + 5 - sx, title + 5 - sy)
+events = []
+
+
+def on_showing(event):
+    try:
+        events.append((event.source.getRoleName(), event.detail1))
+    except GLib.Error:  # gone by now
+        pass
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+keyboard.click(BUTTON_RIGHT)
+check(wait_for(lambda: ("popup menu", 1) in events),
+      "a right click on the background opens the window's menu")
+pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+keyboard.press(ord("a"))
+about = None
+if wait_for(lambda: any(w.name == "About YOX" for w in app)):
+    about = next(w for w in app if w.name == "About YOX")
+check(about is not None, "the window's menu opens the About box")
+if about is not None:
+    check(wait_for(lambda: about.getState().contains(pyatspi.STATE_ACTIVE)),
+          "the About box is active")
+    keyboard.press(RETURN)
+    check(wait_for(lambda: not any(w.name == "About YOX" for w in app)),
+          "Enter closes the About box")
+
 keyboard.stop()
 exit_button = find(dialog, "Exit", "push button").queryAction()
 exit_button.doAction([exit_button.getName(i) for i in range(exit_button.nActions)].index("Press"))
@@ -174,6 +198,4 @@ with open("YOXLog.txt", "rb") as f:
 expected = (launch + added + "\n").replace("\n", "\r\n").replace(
     "New State: Null\r\n", "New State: Null\r\n\r\n").encode()
 check(log == expected, "the log holds the two records byte for byte: %r" % (log,))
-if failures:
-    sys.exit("%d difference(s)" % len(failures))
-print("wayland session ok (keys and AT-SPI)")
+finish("wayland session ok (keys and AT-SPI)")

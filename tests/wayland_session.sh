@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window in a Wayland session, under GNOME's compositor running headless on a virtual
-# monitor: read and driven through AT-SPI, with real keys through the compositor's own
+# monitor: read and driven through AT-SPI, with real keys and clicks through the compositor's own
 # remote-desktop interface. What the program asks of the compositor is read from the toolkit's
-# protocol log: the app id names the desktop entry.
+# protocol log: the app id names the desktop entry, and the About box is a dialog of the main
+# window (its parent is the main window's toplevel).
 # Usage: wayland_session.sh YOX-BINARY CLIENT-SCRIPT
 set -euo pipefail
 yox=$1
@@ -46,5 +47,13 @@ fail() { echo "FAIL: $*"; status=1; }
 entry=$(basename "$here/../packaging/"*.desktop .desktop)
 grep -q "set_app_id(\"$entry\")" protocol.txt ||
   fail "the app id is not \"$entry\": $(grep -o 'set_app_id([^)]*)' protocol.txt | sort -u)"
+# The About box's toplevel has the main window's toplevel for its parent.
+main=$(grep -B20 'set_title("YOX")' protocol.txt | grep -o 'xdg_toplevel@[0-9]*' | tail -n 1 || true)
+about=$(grep 'set_title("About YOX")' protocol.txt | grep -o 'xdg_toplevel@[0-9]*' | head -n 1 || true)
+if [ -z "$about" ]; then
+  fail "no About box was shown"
+elif ! grep -q "$about\.set_parent($main)" protocol.txt; then
+  fail "the About box ($about) is not a dialog of the main window ($main): $(grep "$about.set_parent" protocol.txt || true)"
+fi
 [ "$status" -eq 0 ] && echo "wayland session ok"
 exit "$status"

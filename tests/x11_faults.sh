@@ -3,7 +3,8 @@
 # the window's normal size: the window fits the screen, and fits again when a panel comes and
 # goes while it runs, a start with standard error closed
 # keeps the X connection clean (with or without a /dev/null), a start without a session bus
-# leaves nothing behind, and a lost X connection ends the program cleanly.
+# leaves nothing behind while one in the runtime directory is still used, and a lost X connection
+# ends the program cleanly.
 # Usage: x11_faults.sh YOX-BINARY   (run under xvfb-run with a 640x480 screen)
 set -uo pipefail
 yox=$1
@@ -19,22 +20,6 @@ status_of() {
   timeout 20 tail --pid="$1" -f /dev/null || return 124
   wait "$1"
 }
-# Where the window's frame leaves the work area that the window manager publishes: a line that
-# says so, else nothing.
-leaves_work_area() {
-  local x y w h left right top bottom ax ay aw ah
-  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-  if [ -z "$bottom" ]; then
-    echo "the window has no frame"
-  elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
-    echo "the window at ($x, $y), ${w}x$h with frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, leaves the work area ${aw}x$ah at ($ax, $ay)"
-  fi
-}
-inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
-work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 width_of() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
 width_is() { [ "$(width_of "$1")" = "$2" ]; }
 # Show Log and Quit (with the log a directory, one more diagnostic), then the close box: the
@@ -135,6 +120,39 @@ fi
 [ -z "$(find home -mindepth 1)" ] || fail "written in HOME: $(find home -mindepth 1)"
 [ "$(ls)" = "$(printf 'YOXLog.txt\nerr.txt\nhome')" ] || fail "written beside the log: $(ls)"
 cd ..
+
+# 2d. With no address named but the session's bus in the runtime directory (a user session's
+# bus), the program still uses that one, where assistive technology finds it.
+if command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null; then
+  mkdir runtimebus && cd runtimebus
+  bus="unix:path=$XDG_RUNTIME_DIR/bus"
+  dbus-daemon --session --address="$bus" --nofork --nopidfile --nosyslog 2>/dev/null &
+  pids+=($!)
+  ping_bus() { dbus-send --bus="$bus" --dest=org.freedesktop.DBus / org.freedesktop.DBus.Ping 2>/dev/null; }
+  eventually ping_bus ||
+    fail "the session bus did not start"
+  env -u DBUS_SESSION_BUS_ADDRESS "$yox" 2>err.txt &
+  pid=$!
+  pids+=("$pid")
+  wid=$(window_of "$pid")
+  [ -n "$wid" ] || fail "no window with the runtime directory's bus; said: $(cat err.txt)"
+  on_bus() { # whether the program holds a connection to the bus
+    local name
+    for name in $(dbus-send --bus="$bus" --dest=org.freedesktop.DBus --print-reply / \
+      org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
+      dbus-send --bus="$bus" --dest=org.freedesktop.DBus --print-reply / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+        grep -qw "uint32 $pid" && return 0
+    done
+    return 1
+  }
+  eventually on_bus || fail "the program is not on the session's bus in the runtime directory"
+  wmctrl -c YOX
+  status_of "$pid" || fail "exit status $? with the runtime directory's bus"
+  cd ..
+else
+  echo "skipped: the session bus in the runtime directory needs dbus-daemon and dbus-send"
+fi
 
 # 3. The X connection lost (the window killed, as xkill or a force quit does): one line on
 # standard error, a non-zero status, no crash and no core, and the log as it was.

@@ -1,0 +1,49 @@
+"""What the AT-SPI clients of the sessions share: checks that collect their failures, waits for
+a condition while the bus's events are handled, and a search of the tree."""
+import sys
+import time
+
+from gi.repository import GLib
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def finish(ok):
+    """Ends the client: with the count of differences when there are any, else with `ok`."""
+    if failures:
+        sys.exit("%d difference(s)" % len(failures))
+    print(ok)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=10.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        pump(0.02)
+    return predicate()
+
+
+def find(node, name, role):
+    if node.name == name and node.getRoleName() == role:
+        return node
+    for child in node:
+        hit = find(child, name, role)
+        if hit is not None:
+            return hit
+    return None
