@@ -59,10 +59,10 @@ for target in fuzz_log_reader fuzz_replay; do
 done
 
 step "The benchmark programs still build (they run by hand: --target bench)"
-if cmake --build "$BUILD" --target help | grep -q yox_bench_events; then
-    cmake --build "$BUILD" -j"$JOBS" --target yox_bench_startup yox_bench_events \
-        yox_bench_replay bench_floor_dialog bench_x_launch bench_genlog
-fi
+# setup.sh installed what they need (the bench purpose), so each target must be there: a
+# target that went missing fails here instead of being passed over.
+cmake --build "$BUILD" -j"$JOBS" --target yox_bench_startup yox_bench_events yox_bench_replay \
+    yox_bench_floor bench_floor_dialog bench_x_launch bench_genlog bench_read_floor
 
 step "Memcheck of the lighter suites (${MEMCHECK_SUITES[*]})"
 for suite in "${MEMCHECK_SUITES[@]}"; do

@@ -7,11 +7,10 @@ yox=$1
 client=$2
 # The client needs Debian's interpreter with its gi bindings, whatever python3 is on PATH.
 python=/usr/bin/python3
-command -v dbus-run-session >/dev/null || { echo "skipped: dbus-run-session is missing"; exit 77; }
-"$python" -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is missing"; exit 77; }
-[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "skipped: at-spi2-core is missing"; exit 77; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_needs dbus-run-session
+"$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
+[ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
 session_start
 # A log from an earlier run: a record with mnemonic prefixes, a lone CR, bytes 0x80 and 0x85,
 # and more lines than the pane can show.

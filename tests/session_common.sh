@@ -19,6 +19,9 @@
 #   toplevels              the top-level windows shown now, one a line
 #   new_toplevel LIST      true when a top-level window is shown that LIST (from toplevels) lacks:
 #                          a menu or a box has opened
+#   inside_work_area WID   true when the window, frame included, lies inside the work area that
+#                          the window manager publishes; leaves_work_area WID says where not;
+#                          work_area_is "X, Y, W, H" true when that is the work area
 #   painted WID            true when the window shows more than one colour, the same twice over
 #   repainted WID FILE     true when the window's picture differs from FILE (from picture)
 #   picture WID FILE       the window's picture, as plain pixels
@@ -45,6 +48,22 @@ find_window() {
 toplevels() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
 new_toplevel() { [ -n "$(comm -13 <(echo "$1") <(toplevels))" ]; }
 
+# Where the window's frame leaves the work area that the window manager publishes: a line that
+# says so, else nothing.
+leaves_work_area() {
+  local x y w h left right top bottom ax ay aw ah
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  if [ -z "$bottom" ]; then
+    echo "the window has no frame"
+  elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
+    echo "the window at ($x, $y), ${w}x$h with frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, leaves the work area ${aw}x$ah at ($ax, $ay)"
+  fi
+}
+inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
+work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 picture() { import -window "$1" "ppm:$2"; }
 painted() {
   picture "$1" "$work/painted-1.ppm" && picture "$1" "$work/painted-2.ppm" &&

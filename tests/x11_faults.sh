@@ -20,22 +20,6 @@ status_of() {
   timeout 20 tail --pid="$1" -f /dev/null || return 124
   wait "$1"
 }
-# Where the window's frame leaves the work area that the window manager publishes: a line that
-# says so, else nothing.
-leaves_work_area() {
-  local x y w h left right top bottom ax ay aw ah
-  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-  if [ -z "$bottom" ]; then
-    echo "the window has no frame"
-  elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
-    echo "the window at ($x, $y), ${w}x$h with frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, leaves the work area ${aw}x$ah at ($ax, $ay)"
-  fi
-}
-inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
-work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 width_of() { xwininfo -id "$1" | awk '/Width:/ {print $NF}'; }
 width_is() { [ "$(width_of "$1")" = "$2" ]; }
 # Show Log and Quit (with the log a directory, one more diagnostic), then the close box: the

@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <utility>
 
 namespace yox::qt {
@@ -27,11 +26,20 @@ CRect ToRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// The frame's margins reach the toolkit in whole pixels of its own, rounded from the screen's:
+// above a ratio of 1, each side may be up to one of them wider than they say. What to add to a
+// window's size with its frame `frame` to be sure of the whole.
+QSize FrameRounding(QSize frame, const QScreen* screen) {
+    return screen && screen->devicePixelRatio() > 1.0 && frame != QSize(0, 0) ? QSize(2, 2)
+                                                                              : QSize(0, 0);
+}
+
 // The dialog's units on this screen, where the whole window (frame included) fits the work
 // area.
 DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* screen) {
     if (!screen)
         return ScreenDialogUnits();
+    frame += FrameRounding(frame, screen);
     return FitUnits(t, ScreenDialogUnits(), frame.width(), frame.height(),
                     ToRect(screen->availableGeometry()));
 }
@@ -156,6 +164,7 @@ void DialogWidget::Centre() {
     QSize frame = frameGeometry().size();
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
         frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
+    frame += FrameRounding(frame - size(), screen());
     const CPoint at = CentredPosition(frame.width(), frame.height(), ToRect(area), !m_centreOver);
     move(at.x, at.y);
 }
@@ -188,7 +197,9 @@ void DialogWidget::KeepInside() {
     if (!s)
         return;
     const QRect frame = frameGeometry();
-    const CPoint at = KeptInside(ToRect(frame), ToRect(s->availableGeometry()));
+    const CPoint at = KeptInside(
+        ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(frame.size() - size(), s))),
+        ToRect(s->availableGeometry()));
     if (at.x != frame.x() || at.y != frame.y())
         move(at.x, at.y);
 }
