@@ -195,6 +195,14 @@ bool ShowsNoWindows(const QString& platform) {
     return platform == QLatin1String("minimal") || platform == QLatin1String("vkkhrdisplay");
 }
 
+// Platforms that make every window they are asked for, once they have started: the start-up
+// check makes no window of its own there to find out (a real one on X, which other clients see
+// come and go before the program's window).
+bool AlwaysMakesWindows(const QString& platform) {
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+           platform == QLatin1String("offscreen");
+}
+
 // The settings that scale the window, as they stand, for a message: empty when none is set.
 std::string ScaleSettings() {
     std::string said;
@@ -254,10 +262,12 @@ std::string CannotShow() {
         return "the " + named + " platform has no screen";
     if (ShowsNoWindows(platform))
         return "the " + named + " platform shows no windows";
-    QWindow probe; // made, never shown
-    probe.create();
-    if (!probe.handle())
-        return "the " + named + " platform cannot make a window";
+    if (!AlwaysMakesWindows(platform)) {
+        QWindow probe; // made, never shown
+        probe.create();
+        if (!probe.handle())
+            return "the " + named + " platform cannot make a window";
+    }
     return UnusableSize();
 }
 
