@@ -88,12 +88,21 @@ session_needs() {
 
 session_cleanup() {
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  local -a ended=("${pids[@]}")
   if [ -n "${bus_pid:-}" ]; then
-    for p in $(ps -o pid= --ppid "$bus_pid"); do kill "$p" 2>/dev/null || true; done
-    kill "$bus_pid" 2>/dev/null || true
+    for p in $(ps -o pid= --ppid "$bus_pid"); do ended+=("$p"); done
+    ended+=("$bus_pid")
   fi
+  for p in "${ended[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Gone before their working directory goes: a manager or a service still ending writes
+  # its last files there.
+  for p in "${ended[@]}"; do eventually not running "$p" || kill -9 "$p" 2>/dev/null; done
   rm -rf "$work"
+}
+# A process that has not ended (one that has ended but is not yet reaped counts as ended).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
 }
 
 session_bus() {

@@ -154,13 +154,31 @@ def protocol():
 keyboard.move(-10000, -10000)  # to the monitor's top left corner, where it stops
 keyboard.move(640, 400)
 entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
-check(wait_for(lambda: entered.search(protocol()) is not None), "the pointer entered the window")
-sx, sy = (float(v) for v in entered.findall(protocol())[-1])
+
+
+def pointer():
+    """Where the pointer is in the window's surface, as the toolkit was last told."""
+    places = entered.findall(protocol())
+    return tuple(float(v) for v in places[-1]) if places else None
+
+
+check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
 gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
 border = (gw - normal[0]) // 2
 title = gh - normal[1] - border
-# The client area's point (5, 5), on the background, from the pointer's place in the surface.
-keyboard.move(border + 5 - sx, title + 5 - sy)
+# The client area's point (5, 5), on the background. A busy compositor may still be delivering
+# the moves above when the pointer's place is read, so the place is read again after each move
+# until the pointer is where it should be.
+target = (border + 5, title + 5)
+for _ in range(5):
+    here = pointer()
+    if abs(here[0] - target[0]) < 1 and abs(here[1] - target[1]) < 1:
+        break
+    keyboard.move(target[0] - here[0], target[1] - here[1])
+    wait_for(lambda: pointer() != here, 2.0)
+check(wait_for(lambda: pointer() is not None and abs(pointer()[0] - target[0]) < 1
+               and abs(pointer()[1] - target[1]) < 1, 2.0),
+      "the pointer reached the window's background: %r, not %r" % (pointer(), target))
 events = []
 
 
@@ -173,7 +191,14 @@ def on_showing(event):
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 keyboard.click(BUTTON_RIGHT)
-check(wait_for(lambda: ("popup menu", 1) in events),
+
+
+def menu_shown():
+    return any(w.getRoleName() == "popup menu" and w.getState().contains(pyatspi.STATE_SHOWING)
+               for w in app)
+
+
+check(wait_for(lambda: ("popup menu", 1) in events or menu_shown()),
       "a right click on the background opens the window's menu")
 pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
 keyboard.press(ord("a"))

@@ -264,9 +264,12 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
     if (m_fixedSize && size() != m_clientSize && !std::exchange(m_sizeCheckPending, true))
         QTimer::singleShot(200, this, [this] {
             m_sizeCheckPending = false;
+            // A busy program may get here before it has heard that the window manager
+            // maximized the window; a resize then would undo the maximize.
             if (size() != m_clientSize &&
                 !(windowState() &
-                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+                !ManagerHasMaximized(this))
                 resize(m_clientSize);
         });
     QWidget::resizeEvent(event);

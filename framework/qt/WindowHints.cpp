@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace yox::qt {
 
@@ -34,6 +35,27 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
+}
+
+// The atoms of one of the window's list properties as the X server holds it now; `listed` false
+// when the window has no such list.
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* connection, const QWidget* window,
+                                 const char* property, bool* listed = nullptr) {
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
+                         Atom(connection, property), XCB_ATOM_ATOM, 0, 1024),
+        nullptr);
+    const bool isList = reply && reply->type == XCB_ATOM_ATOM && reply->format == 32;
+    if (isList) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    if (listed)
+        *listed = isList;
+    return atoms;
 }
 } // namespace
 #endif
@@ -96,23 +118,28 @@ bool FrameRefusesMaximize(QWidget* window) {
     xcb_connection_t* connection = ConnectionOf(window);
     if (!connection)
         return false;
-    const xcb_atom_t allowed = Atom(connection, "_NET_WM_ALLOWED_ACTIONS");
-    const xcb_atom_t horz = Atom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), allowed,
-                         XCB_ATOM_ATOM, 0, 1024),
-        nullptr);
-    if (!reply)
+    bool listed = false; // no list: no such manager
+    const std::vector<xcb_atom_t> allowed =
+        AtomList(connection, window, "_NET_WM_ALLOWED_ACTIONS", &listed);
+    return listed && std::find(allowed.begin(), allowed.end(),
+                               Atom(connection, "_NET_WM_ACTION_MAXIMIZE_HORZ")) == allowed.end();
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+bool ManagerHasMaximized(QWidget* window) {
+#ifdef YOX_HAVE_XCB
+    xcb_connection_t* connection = ConnectionOf(window);
+    if (!connection)
         return false;
-    bool refuses = false;
-    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) { // no list: no such manager
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int n = xcb_get_property_value_length(reply) / 4;
-        refuses = std::find(atoms, atoms + n, horz) == atoms + n;
-    }
-    std::free(reply);
-    return refuses;
+    const std::vector<xcb_atom_t> state = AtomList(connection, window, "_NET_WM_STATE");
+    for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                             "_NET_WM_STATE_FULLSCREEN"})
+        if (std::find(state.begin(), state.end(), Atom(connection, name)) != state.end())
+            return true;
+    return false;
 #else
     (void)window;
     return false;

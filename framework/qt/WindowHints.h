@@ -10,4 +10,7 @@ void SetFrameFunctions(QWidget* window, bool minimizeBox, bool maximizeBox, bool
                        bool resizing);
 // Whether the window manager, once it has the window, offers no Maximize for it.
 bool FrameRefusesMaximize(QWidget* window);
+// Whether the window manager holds the window maximized or full screen now, as the X server
+// says at this moment: the toolkit's own window state may not have heard yet.
+bool ManagerHasMaximized(QWidget* window);
 } // namespace yox::qt
