@@ -31,6 +31,8 @@ YOX_PACKAGES_ICONS=(imagemagick)
 YOX_PACKAGES_BENCH=(
   libbenchmark-dev hyperfine libx11-dev time
   libxtst-dev libxdamage-dev # clicks through the X server (XTest) and its updates (DAMAGE)
+  python3 # bench/stats.py, the statistics of run.sh
+  linux-perf # the CPU-time rows (perf stat's task-clock)
 )
 
 # CI's further runs (.ci/run, scripts/ci-extra.sh): formatting, sanitizers, fuzzing, memcheck.

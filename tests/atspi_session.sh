@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window as a screen reader meets it: the program on an accessibility bus of its own (a
 # private D-Bus session with at-spi2-core), read and driven by an AT-SPI client.
-# Usage: atspi_session.sh YOX-BINARY CLIENT-SCRIPT   (run under xvfb-run)
+# Usage: atspi_session.sh YOX-BINARY CLIENT-SCRIPT   (run under xvfb_run.sh)
 set -euo pipefail
 yox=$1
 client=$2

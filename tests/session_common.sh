@@ -34,7 +34,7 @@ eventually() {
 not() { ! "$@"; }
 
 # xdotool's own --sync gives up for good when a window it walks past is destroyed meanwhile
-# (BadWindow: the program's start-up probe, a closing menu), so the search is asked again.
+# (BadWindow: a closing menu), so the search is asked again.
 find_window() {
   local seconds=20 _ wid
   [[ "$1" =~ ^[0-9]+$ ]] && { seconds=$1; shift; }

@@ -5,7 +5,7 @@
 # same place and size, Maximize still there after a minimize and a restore, a normal size that
 # stays fixed, and an About box, transient for the window, that offers only its close box.
 # Usage: wm_session.sh YOX-BINARY WINDOW-MANAGER   (openbox, icewm, mutter or kwin; run under
-# xvfb-run)
+# xvfb_run.sh)
 set -euo pipefail
 yox=$1
 wm=$2

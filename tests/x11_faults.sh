@@ -5,7 +5,7 @@
 # keeps the X connection clean (with or without a /dev/null), a start without a session bus
 # leaves nothing behind while one in the runtime directory is still used, and a lost X connection
 # ends the program cleanly.
-# Usage: x11_faults.sh YOX-BINARY   (run under xvfb-run with a 640x480 screen)
+# Usage: x11_faults.sh YOX-BINARY   (run under xvfb_run.sh with a 640x480 screen)
 set -uo pipefail
 yox=$1
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"

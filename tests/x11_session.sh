@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A whole session on a real X server with a window manager: the program started with
 # arguments it must ignore, a screenshot, keys through the X server, and the close box.
-# Usage: x11_session.sh YOX-BINARY SCREENSHOT-PATH [WINDOW-MANAGER]   (run under xvfb-run; the
+# Usage: x11_session.sh YOX-BINARY SCREENSHOT-PATH [WINDOW-MANAGER]   (run under xvfb_run.sh; the
 # manager is openbox unless named, see session_wm)
 set -euo pipefail
 yox=$1

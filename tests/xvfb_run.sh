@@ -14,7 +14,26 @@ while (($#)); do
 done
 (($#)) || { echo "usage: $0 [-a] [-s SERVER-ARGS] COMMAND..." >&2; exit 2; }
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp "${server_args[@]}" 3>"$dir/display" >"$dir/server.txt" 2>&1 &
+server= command=
+# The server, the command and the directory go with this script however it ends (a test's
+# timeout sends TERM).
+finish() {
+  [ -z "$command" ] || { kill "$command" 2>/dev/null; wait "$command" 2>/dev/null; }
+  [ -z "$server" ] || { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; }
+  rm -rf "$dir"
+}
+trap finish EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+# Only this session's clients may connect: a cookie for whichever display the server picks (an
+# entry of any address and no display number matches every display).
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+{
+  printf '\xff\xff\x00\x00\x00\x00\x00\x12MIT-MAGIC-COOKIE-1\x00\x10'
+  printf "$(sed 's/../\\x&/g' <<<"$cookie")"
+} >"$dir/auth"
+Xvfb -displayfd 3 -nolisten tcp -auth "$dir/auth" "${server_args[@]}" 3>"$dir/display" \
+  >"$dir/server.txt" 2>&1 &
 server=$!
 # The server writes its display number once it accepts connections.
 for _ in $(seq 300); do
@@ -25,15 +44,15 @@ done
 if ! grep -q '^[0-9]\+$' "$dir/display" 2>/dev/null; then
   echo "the X server did not start:" >&2
   cat "$dir/server.txt" >&2
-  kill "$server" 2>/dev/null
-  rm -rf "$dir"
   exit 1
 fi
 export DISPLAY=":$(cat "$dir/display")"
-unset XAUTHORITY WAYLAND_DISPLAY
-"$@"
+export XAUTHORITY=$dir/auth
+unset WAYLAND_DISPLAY
+# In the background, so that a TERM reaches this script's trap at once.
+"$@" &
+command=$!
+wait "$command"
 status=$?
-kill "$server" 2>/dev/null
-wait "$server" 2>/dev/null
-rm -rf "$dir"
+command=
 exit "$status"

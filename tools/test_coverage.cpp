@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -280,6 +281,33 @@ TEST_F(CoverageTest, MakesARuntimeDirectoryNobodyCanPlant) {
     EXPECT_EQ(static_cast<int>(mode), 0755);
     EXPECT_TRUE(fs::is_empty("tmp"));
     EXPECT_EQ(tool.readAllStandardError().toStdString(), "");
+}
+
+// A start that fails takes its runtime directory away too, on each way a start can end: a
+// setting refused before the toolkit starts, a size refused after, a platform the toolkit
+// cannot load.
+TEST_F(CoverageTest, LeavesNoRuntimeDirectoryWhenItCannotStart) {
+    namespace fs = std::filesystem;
+    WriteFile("walk.txt", kOneWalk);
+    for (const auto& [name, value] :
+         {std::pair{"QT_SCALE_FACTOR", "big"}, std::pair{"QT_SCALE_FACTOR", "1e300"},
+          std::pair{"QT_QPA_PLATFORM", "bogus"}}) {
+        SCOPED_TRACE(std::string(name) + "=" + value);
+        const fs::path tmp = fs::absolute(std::string("tmp-") + value); // one for each start
+        fs::create_directory(tmp);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+        env.insert(name, value);
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(YOX_FLOWDIAGRAM), {"--log", "walk.txt"});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const std::string err = tool.readAllStandardError().toStdString();
+        EXPECT_NE(err.find("cannot show the window"), std::string::npos) << err;
+        EXPECT_NE(tool.exitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
 }
 
 // One drawn edge as a reader of the picture sees it.

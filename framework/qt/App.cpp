@@ -148,15 +148,22 @@ BOOL AfxWinInitHeadless() {
             qputenv("XDG_RUNTIME_DIR", dir.c_str());
         }
     }
-    return AfxWinInit();
+    if (AfxWinInit())
+        return TRUE;
+    AfxWinTerm(); // a start that failed leaves no directory behind
+    return FALSE;
 }
 
-void AfxWinTerm() {
-    g_qtApp.reset();
+void yox::qt::RemoveMadeRuntimeDir() {
     if (!g_madeRuntimeDir.empty() && g_runtimeDirMaker == getpid()) {
         std::error_code ignored;
         std::filesystem::remove_all(g_madeRuntimeDir, ignored);
         qunsetenv("XDG_RUNTIME_DIR");
         g_madeRuntimeDir.clear();
     }
+}
+
+void AfxWinTerm() {
+    g_qtApp.reset();
+    yox::qt::RemoveMadeRuntimeDir();
 }

@@ -34,8 +34,8 @@ QSize FrameRounding(QSize frame, const QScreen* screen) {
                                                                               : QSize(0, 0);
 }
 
-// The dialog's units on this screen, where the whole window (frame included) fits the work
-// area.
+} // namespace
+
 DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* screen) {
     if (!screen)
         return ScreenDialogUnits();
@@ -43,7 +43,6 @@ DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* scr
     return FitUnits(t, ScreenDialogUnits(), frame.width(), frame.height(),
                     ToRect(screen->availableGeometry()));
 }
-} // namespace
 
 // A dialog without an owner is the application's main window: a normal top-level window to the
 // window manager (its own taskbar entry, minimize and maximize where the template asks), not a

@@ -16,6 +16,10 @@ class CDialog;
 
 namespace yox::qt {
 
+// The dialog's units on this screen, where the whole window (its frame `frame` included) fits
+// the work area: the units the window is built and laid out in.
+DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* screen);
+
 class DialogWidget : public QWidget, public ControlOwner, public Control {
 public:
     DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "StartupCheck.h"
 
 #include "DialogFont.h"
+#include "DialogWidget.h"
 #include "Resources.h"
 
 #include <QGuiApplication>
@@ -183,6 +184,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         else
             SayLine("cannot show the window" + PlatformNamed() + ": " + cause);
     }
+    RemoveMadeRuntimeDir();
     std::_Exit(1);
 }
 
@@ -191,6 +193,14 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 // where a test can grab it, is the one without a screen that the program runs on.)
 bool ShowsNoWindows(const QString& platform) {
     return platform == QLatin1String("minimal") || platform == QLatin1String("vkkhrdisplay");
+}
+
+// Platforms that make every window they are asked for, once they have started: the start-up
+// check makes no window of its own there to find out (a real one on X, which other clients see
+// come and go before the program's window).
+bool AlwaysMakesWindows(const QString& platform) {
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+           platform == QLatin1String("offscreen");
 }
 
 // The settings that scale the window, as they stand, for a message: empty when none is set.
@@ -220,14 +230,17 @@ std::string UnusableSize() {
         return line * fit >= kLaidOutLine && line * fit * ratio >= kLegibleLine;
     };
     for (const DialogTemplate& t : AfxGetResourceSet().dialogs) {
-        const double width = du.ToPixelsX(t.cx), height = du.ToPixelsY(t.cy);
-        double fit = 1.0;
-        if (width > 0 && height > 0)
-            fit = std::clamp(std::min(room.width() / width, room.height() / height), 0.0, 1.0);
-        if (usable(fit))
+        // Fitted as the window fits itself when it is built, before a frame is known; where
+        // even the smallest units the fitting goes to leave it larger than the work area (or
+        // there is no room at all), no size fits.
+        const DialogUnits fitted = FitToScreen(t, QSize(0, 0), screen);
+        const double fit = fitted.scale / du.scale;
+        const bool fits =
+            fitted.ToPixelsX(t.cx) <= room.width() && fitted.ToPixelsY(t.cy) <= room.height();
+        if (fits && usable(fit))
             continue;
         char said[160];
-        if (usable(1.0))
+        if (!fits || usable(1.0))
             std::snprintf(said, sizeof said,
                           "the screen's work area, %d x %d pixels at these settings, is too small "
                           "for it",
@@ -249,10 +262,12 @@ std::string CannotShow() {
         return "the " + named + " platform has no screen";
     if (ShowsNoWindows(platform))
         return "the " + named + " platform shows no windows";
-    QWindow probe; // made, never shown
-    probe.create();
-    if (!probe.handle())
-        return "the " + named + " platform cannot make a window";
+    if (!AlwaysMakesWindows(platform)) {
+        QWindow probe; // made, never shown
+        probe.create();
+        if (!probe.handle())
+            return "the " + named + " platform cannot make a window";
+    }
     return UnusableSize();
 }
 
@@ -280,6 +295,7 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
         // Ended here, the toolkit not taken down: a platform that failed half-way does not let
         // go of all it took (linuxfb's input devices), and nothing of the program's is open yet.
         SayLine("cannot show the window: " + reason);
+        RemoveMadeRuntimeDir();
         std::_Exit(EXIT_FAILURE);
     }
     qInstallMessageHandler(previous);

@@ -18,6 +18,10 @@ void SayLine(const std::string& text);
 // be had.
 bool FillStandardDescriptors();
 
+// Takes away the runtime directory a headless start made, if this process made one: also called
+// where a failed start ends the process without the usual teardown.
+void RemoveMadeRuntimeDir();
+
 // Starts the toolkit when the window can be shown at a usable size; otherwise says why and
 // returns null before the toolkit has started, or ends the process with status 1 after.
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);

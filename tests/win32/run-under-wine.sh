@@ -16,8 +16,11 @@ if [ "${1:-}" = "--make-template" ]; then
   export WINEPREFIX="$2"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
+  TMPDIR="$(mktemp -d)" # for the server's directory, as below
+  export TMPDIR
   "$(dirname "$0")/../xvfb_run.sh" "$WINE" wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
+  rm -rf "$TMPDIR"
   [ -f "$WINEPREFIX/system.reg" ]
   exit
 fi
@@ -26,6 +29,9 @@ exe="$1"
 shift
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/yox-wine-XXXXXX")"
 export WINEPREFIX
+# Wine makes its server's directory under the temporary directory: it goes with the prefix.
+export TMPDIR="$WINEPREFIX/.tmp"
+mkdir "$TMPDIR"
 cleanup() {
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true

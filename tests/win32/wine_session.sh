@@ -3,7 +3,7 @@
 # real X input (clicks on the controls, Tab, arrows, mnemonics, the close box). After each step
 # the log's bytes must equal those the Linux build writes for the same step; with no Linux
 # build at hand, the bytes the steps must give.
-# Usage: wine_session.sh YOX-EXE [LINUX-YOX] [SCREENSHOT]   (run under xvfb-run)
+# Usage: wine_session.sh YOX-EXE [LINUX-YOX] [SCREENSHOT]   (run under xvfb_run.sh)
 set -euo pipefail
 exe=$(realpath "$1")
 linux=${2:+$(realpath "$2")}
