@@ -22,18 +22,18 @@ struct Action {
 };
 Action PickAction(const Answer& now, std::mt19937& rng) {
     std::vector<int> events;
-    for (const auto& [id, text] : kEventText)
+    for (const int id : yox::flow::kEventButtons)
         if (now.Enabled(id))
             events.push_back(id);
     if (events.empty() || rng() % 5 == 0) {
         std::string row;
         do {
-            row = *std::next(kStates.begin(), static_cast<long>(rng() % kStates.size()));
+            row = yox::flow::kListRows[rng() % yox::flow::kListRows.size()];
         } while (row == now.row);
         return {"row " + row, {now.row, "State forced", row}};
     }
     const int id = events[rng() % events.size()];
-    return {"click " + std::to_string(id), {now.row, kEventText.at(id), ""}};
+    return {"click " + std::to_string(id), {now.row, EventTextOf(id), ""}};
 }
 
 // Killed at any moment, the program has lost no record that it showed: every record it
@@ -86,7 +86,7 @@ TEST(FaultsProcess, KilledAtAnyMomentLosesNoShownRecord) {
         if (!extra.empty()) {
             EXPECT_EQ(extra[0].former, inFlight->former);
             EXPECT_EQ(extra[0].event, inFlight->event);
-            EXPECT_TRUE(inFlight->next.empty() ? kStates.count(extra[0].next) != 0
+            EXPECT_TRUE(inFlight->next.empty() ? yox::flow::StateOf(extra[0].next) >= 0
                                                : extra[0].next == inFlight->next);
         }
         before = now;
@@ -102,8 +102,8 @@ std::vector<Rec> RecordsOf(const std::vector<Answer>& answers) {
             out.push_back({"", "Simulation launched", a.row});
         else if (a.action == "row")
             out.push_back({state, "State forced", a.row});
-        else if (kEventText.count(std::stoi(a.action)))
-            out.push_back({state, kEventText.at(std::stoi(a.action)), a.row});
+        else if (const char* event = EventTextOf(std::stoi(a.action)))
+            out.push_back({state, event, a.row});
         state = a.row;
     }
     return out;

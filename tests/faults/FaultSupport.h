@@ -7,9 +7,7 @@
 #include "SimFixture.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,28 +15,18 @@
 inline constexpr const char* kLog = "YOXLog.txt";
 
 // Built with AddressSanitizer (and UndefinedBehaviorSanitizer with it), whose runtime keeps
-// freed memory back, needs /proc and takes descriptors of its own.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-#else
-inline constexpr bool kSanitized = false;
-#endif
+// freed memory back, needs /proc and takes descriptors of its own: YOX_SANITIZED, 1 or 0, is
+// the build's own setting.
+inline constexpr bool kSanitized = YOX_SANITIZED;
 inline const std::string kLaunch = Record("", "Simulation launched", "Null");
 
-inline const std::map<int, std::string> kEventText = {
-    {IDC_ADD_LOCAL, "Add DSA Local"},       {IDC_ADD_REMOTE, "Add DSA Remote"},
-    {IDC_CHANGE_LOCAL, "Change DSC Local"}, {IDC_CHANGE_REMOTE, "Change DSC Remote"},
-    {IDC_SUCCEEDED, "Succeeded"},           {IDC_FAILED, "Failed"},
-    {IDC_ERRED_DELETED, "Error/Delete"},    {IDC_ENDED, "Ended"}};
-inline const std::set<std::string> kStates = {
-    "Null",           "Adding Local",    "Adding Remote", "Add Failed", "Nominal",
-    "Changing Local", "Changing Remote", "Deleting",      "Deleted"};
+// The event a button fires, as its record names it; null for an id that is no event's button.
+inline const char* EventTextOf(int id) {
+    for (int e = 0; e < yox::flow::kEventCount; ++e)
+        if (yox::flow::kEventButtons[static_cast<size_t>(e)] == id)
+            return yox::flow::kEventTexts[static_cast<size_t>(e)];
+    return nullptr;
+}
 
 // What the program says about a failed operation on the log.
 std::string Said(const char* program, const std::string& operation, const std::string& reason);

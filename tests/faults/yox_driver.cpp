@@ -39,17 +39,9 @@
 #include <unistd.h>
 
 // Every allocation of the process, the toolkit's included, is counted, so that a test can tell
-// what an action allocates; not under a sanitizer, which keeps the allocator to itself.
-#if defined(__SANITIZE_ADDRESS__)
-#define YOX_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define YOX_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef YOX_COUNT_ALLOCATIONS
-#define YOX_COUNT_ALLOCATIONS 1
-#endif
+// what an action allocates; not under a sanitizer (YOX_SANITIZED, the build's setting), which
+// keeps the allocator to itself.
+#define YOX_COUNT_ALLOCATIONS (!YOX_SANITIZED)
 
 namespace {
 std::atomic<long> g_allocations{YOX_COUNT_ALLOCATIONS ? 0 : -1};
