@@ -16,6 +16,10 @@ void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
 // like any other write.
 void SetTextFileDurable(bool durable);
 
+// How long the Windows log writer waits for the writers' lock before it fails the record;
+// 0 restores the default of 5 s.
+void SetLogLockWait(unsigned milliseconds);
+
 namespace yox {
 // How many times a control has been looked up by identifier so far.
 unsigned long ControlLookupCount();

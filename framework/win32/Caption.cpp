@@ -19,15 +19,11 @@ BOOL CALLBACK DrawLines(HDC dc, LPARAM text, WPARAM flags, int cx, int cy) {
     return TRUE;
 }
 
-// Where the platform puts a push button's label: inside its frame, and the default button's
-// outline, with a pixel to spare on each side; shifted by one while the button is pressed.
-// The wrapped lines are centred there as one block.
+// The label, shifted by one while the button is pressed; the wrapped lines are centred there
+// as one block.
 void Draw(const NMCUSTOMDRAW& draw) {
     const HWND button = draw.hdr.hwndFrom;
-    RECT label = draw.rc;
-    const bool isDefault = (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    const int inset = 3 + (isDefault ? 1 : 0);
-    ::InflateRect(&label, -inset, -inset);
+    RECT label = yox::win32::ButtonLabel(button, draw.rc);
     if (draw.uItemState & CDIS_SELECTED)
         ::OffsetRect(&label, 1, 1);
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(button)) + 1, L'\0');
@@ -53,6 +49,15 @@ void Draw(const NMCUSTOMDRAW& draw) {
 }
 
 } // namespace
+
+// Where the platform puts a push button's label: inside its frame, and the default button's
+// outline, with a pixel to spare on each side.
+RECT yox::win32::ButtonLabel(HWND button, RECT face) {
+    const bool isDefault = (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    const int inset = 3 + (isDefault ? 1 : 0);
+    ::InflateRect(&face, -inset, -inset);
+    return face;
+}
 
 bool yox::win32::DrawButtonCaption(const NMHDR* header, LRESULT* result) {
     if (!header || header->code != NM_CUSTOMDRAW || !IsMultilinePushButton(header->hwndFrom))

@@ -182,11 +182,10 @@ RECT WorkAreaOf(HWND hWnd) {
 }
 
 // Whether each caption of the dialog's controls fits inside its control in this font: on one
-// line, or wrapped where a button is multi-line, inside a button's edge.
+// line, or wrapped where a button is multi-line, inside a button's label as it is drawn.
 bool CaptionsFit(HWND dialog, HFONT font) {
     const HDC dc = ::GetDC(dialog);
     const HGDIOBJ old = ::SelectObject(dc, font);
-    const int edge = 2 * ::GetSystemMetrics(SM_CXEDGE);
     bool fit = true;
     for (HWND c = ::GetWindow(dialog, GW_CHILD); c && fit; c = ::GetWindow(c, GW_HWNDNEXT)) {
         wchar_t text[256] = {};
@@ -197,7 +196,7 @@ bool CaptionsFit(HWND dialog, HFONT font) {
         const bool button = IsPushButton(c);
         const bool multiline = button && (::GetWindowLongW(c, GWL_STYLE) & BS_MULTILINE);
         if (button)
-            ::InflateRect(&room, -edge / 2, -edge / 2);
+            room = yox::win32::ButtonLabel(c, room);
         RECT need{0, 0, room.right - room.left, 0};
         ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
         fit = need.right <= room.right - room.left && need.bottom <= room.bottom - room.top;
@@ -309,7 +308,7 @@ void yox::win32::InstallDialogKeyFilter() {
 
 void CDialog::NativeDialogState::Attach(CDialog* dialog, HWND hWnd) {
     ::SetWindowLongPtrW(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
-    dialog->m_hWnd = hWnd;
+    dialog->Attach(hWnd, dialog->m_nID);
     for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
         wchar_t kind[16] = {};
         ::GetClassNameW(c, kind, static_cast<int>(std::size(kind)));

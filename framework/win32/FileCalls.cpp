@@ -1,6 +1,7 @@
 // The log streams' file calls on the platform's own file functions.
 #include "FileCalls.h"
 
+#include "TestHooks.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ void TakeBack(HANDLE h, LONGLONG start, std::size_t written) {
 // suspended) must not stop the others for good, so the wait is bounded, and a record that
 // could not get the lock in time is a failed write.
 constexpr DWORD kLockWaitMs = 5000;
+DWORD g_lockWaitMs = kLockWaitMs; // tests shorten it (TestHooks.h)
 
 enum class Lock { Taken, TimedOut, Unsupported };
 
@@ -108,7 +110,7 @@ Lock TakeLock(HANDLE h, OVERLAPPED* lock) {
     lock->OffsetHigh = 0x7FFFFFFFu;
     // The handle is synchronous, so a waiting LockFileEx could not be given up: try, and sleep
     // a little longer each time, up to the bound.
-    const ULONGLONG deadline = ::GetTickCount64() + kLockWaitMs;
+    const ULONGLONG deadline = ::GetTickCount64() + g_lockWaitMs;
     for (DWORD pause = 1;; pause = std::min<DWORD>(pause * 2, 50)) {
         if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, lock))
             return Lock::Taken;
@@ -225,3 +227,7 @@ void SayLine(const std::string& line) {
 }
 
 } // namespace yox::file
+
+void SetLogLockWait(unsigned milliseconds) {
+    yox::file::g_lockWaitMs = milliseconds ? milliseconds : yox::file::kLockWaitMs;
+}

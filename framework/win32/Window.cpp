@@ -17,7 +17,9 @@
 // Besides its handle, a window keeps the text the layer last gave it, so that a push is never
 // read back from the window, and the text a handler set that the window does not show yet: a
 // handler may set a control's text many times (a replayed record, line by line), and the
-// platform then sets and repaints it once, when the handler ends.
+// platform then sets and repaints it once, when the handler ends. More than one object can wrap
+// the same control (the dialog's and data exchange's), so the text kept is trusted only while
+// the window names this object as the last to set its text.
 struct CWnd::NativeState {
     std::string shown;   // what the window shows, when `known`
     std::string pending; // the text it gets at the handler's end, when `hasPending`
@@ -29,6 +31,9 @@ struct CWnd::NativeState {
 };
 
 namespace {
+// The window's property naming the state of the object whose text it shows.
+constexpr const wchar_t* kTextKeeper = L"YoxTextKeeper";
+
 // The windows with a text waiting, in the order they were given one.
 std::vector<CWnd*>& Waiting() {
     static std::vector<CWnd*> waiting;
@@ -40,9 +45,10 @@ void CWnd::NativeState::Show(CWnd* window, std::string_view text) {
     NativeState& state = *window->m_native;
     state.hasPending = false;
     state.pending.clear();
-    if (!state.known) {
+    if (!state.known || ::GetPropW(window->m_hWnd, kTextKeeper) != &state) {
         state.shown = yox::win32::WindowText(window->m_hWnd);
         state.known = true;
+        ::SetPropW(window->m_hWnd, kTextKeeper, &state);
     }
     // The same text again would only repaint the control.
     if (state.shown == text)
@@ -68,6 +74,8 @@ CWnd::~CWnd() {
 }
 
 void CWnd::Attach(HWND hWnd, int nID) {
+    // What was kept belongs to the window this object wrapped before.
+    Detach();
     m_hWnd = hWnd;
     m_nID = nID;
 }
@@ -75,6 +83,8 @@ void CWnd::Attach(HWND hWnd, int nID) {
 void CWnd::Detach() {
     if (m_native && m_native->hasPending)
         std::erase(Waiting(), this);
+    if (m_native && m_hWnd && ::GetPropW(m_hWnd, kTextKeeper) == m_native.get())
+        ::RemovePropW(m_hWnd, kTextKeeper);
     m_native.reset();
     m_hWnd = nullptr;
 }

@@ -1,6 +1,7 @@
 // What the push buttons draw, read back from their pixels at the screen's resolution (run at
 // 96 and at 144 DPI): each caption whole inside the button's face, centred, and the multiline
 // caption on two lines.
+#include "Caption.h"
 #include "WinSupport.h"
 
 #include <algorithm>
@@ -34,21 +35,22 @@ Ink InkOf(HWND button, int lineGap) {
     const HGDIOBJ old = ::SelectObject(dc, bitmap);
     ::SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     ::GdiFlush();
-    // Inside the frame, the default button's outline and the focus rectangle.
-    const bool isDefault = (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-    const int inset = 3 + (isDefault ? 1 : 0);
+    // Inside the frame, the default button's outline and the focus rectangle: the label the
+    // caption is drawn in and the font is fitted to.
+    const RECT label = yox::win32::ButtonLabel(button, rc);
     Ink ink;
-    ink.faceTop = ink.faceLeft = inset;
-    ink.faceBottom = h - inset;
-    ink.faceRight = w - inset;
+    ink.faceTop = label.top;
+    ink.faceLeft = label.left;
+    ink.faceBottom = label.bottom;
+    ink.faceRight = label.right;
     ink.left = w;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const int faceLightness = GetRValue(face) + GetGValue(face) + GetBValue(face);
     const auto* pixels = static_cast<const std::uint32_t*>(bits);
     bool inLine = false;
-    for (int y = inset; y < h - inset; ++y) {
+    for (int y = label.top; y < label.bottom; ++y) {
         bool inked = false;
-        for (int x = inset; x < w - inset; ++x) {
+        for (int x = label.left; x < label.right; ++x) {
             const std::uint32_t p = pixels[y * w + x];
             const int lightness = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
             if (lightness < faceLightness - 3 * 40) {

@@ -4,6 +4,7 @@
 // with its two focus corrections. The behaviour both builds share is in the suites written
 // once (../test_*.cpp), which this build runs too.
 #include "App.h"
+#include "Caption.h"
 #include "DialogRules.h"
 #include "WinSupport.h"
 
@@ -24,6 +25,28 @@ TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
     Pump(Dialog());
     Click(IDC_RESTART);
     EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null"));
+}
+
+// The text a wrapper kept is the window's only while that wrapper set it last: a control has
+// two wrappers once data exchange binds one, and a wrapper can be bound to another control.
+TEST_F(Sim, EachWrapperOfAControlSetsATextTheControlDoesNotShow) {
+    Launch();
+    const auto textOf = [](HWND h) {
+        wchar_t text[64] = {};
+        ::GetWindowTextW(h, text, 64);
+        return std::wstring(text);
+    };
+    const HWND view = Item(IDC_LOG_VIEW), button = Item(IDC_SHOW_LOG);
+    CWnd first, second;
+    first.Attach(view, IDC_LOG_VIEW);
+    second.Attach(view, IDC_LOG_VIEW);
+    first.SetWindowText("one");
+    second.SetWindowText("two");
+    first.SetWindowText("one");
+    EXPECT_EQ(textOf(view), L"one") << "the other wrapper set the control's text meanwhile";
+    first.Attach(button, IDC_SHOW_LOG);
+    first.SetWindowText("one");
+    EXPECT_EQ(textOf(button), L"one") << "the wrapper bound to another control";
 }
 
 TEST_F(Sim, ExchangeSelectsByPrefixWithoutNotifyingAndPullsTheRow) {
@@ -200,9 +223,9 @@ TEST_F(Sim, TheWindowAndEachControlLieInsideTheWorkArea) {
 }
 
 // Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
-// one line across the width, and a multiline button's wrapped lines inside its height. The
-// margin is the push button's frame; what the buttons draw is read back from their pixels in
-// test_win_captions.cpp.
+// one line across the width, and a multiline button's wrapped lines inside its height. A
+// button's room is the label its caption is drawn in; what the buttons draw is read back from
+// their pixels in test_win_captions.cpp.
 TEST_F(Sim, EveryCaptionFitsItsControl) {
     Launch(true);
     const HDC dc = ::GetDC(Dialog());
@@ -221,15 +244,13 @@ TEST_F(Sim, EveryCaptionFitsItsControl) {
         ::GetClassNameW(c, cls, 16);
         const bool button = std::wstring(cls) == L"Button" && (style & 0xF) != BS_GROUPBOX;
         const bool multiline = button && (style & BS_MULTILINE);
-        // The label's place in a push button: inside the frame (and the default button's
-        // outline), a pixel to spare each side, as test_win_captions.cpp reads it drawn.
-        const int margin =
-            button ? 2 * (3 + ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? 1 : 0)) : 0;
-        RECT need{0, 0, rc.right - margin, 0};
+        // A button's caption lies in its label, as test_win_captions.cpp reads it drawn.
+        const RECT room = button ? yox::win32::ButtonLabel(c, rc) : rc;
+        RECT need{0, 0, room.right - room.left, 0};
         ::DrawTextW(dc, text, -1, &need, DT_CALCRECT | (multiline ? DT_WORDBREAK : DT_SINGLELINE));
         const int id = static_cast<short>(::GetDlgCtrlID(c));
-        EXPECT_LE(need.right, rc.right - margin) << id;
-        EXPECT_LE(need.bottom, rc.bottom - (button ? margin : 0)) << id;
+        EXPECT_LE(need.right, room.right - room.left) << id;
+        EXPECT_LE(need.bottom, room.bottom - room.top) << id;
         ++measured;
     }
     EXPECT_EQ(measured, 20); // every control of the template with a caption

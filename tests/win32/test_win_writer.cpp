@@ -1,7 +1,7 @@
 // The log writer's guarantees on the platform's file calls, seen from outside: each record is
-// flushed before the window shows it, a record whose flush fails is taken back, and an
-// instance stopped while it holds the writers' lock delays the others' records but stops
-// nothing.
+// flushed before the window shows it, a record whose flush fails is taken back, and while an
+// instance stopped holding the writers' lock keeps it, the others' records fail after a bounded
+// wait but nothing stops.
 #include "FileCallWatch.h"
 #include "TestHooks.h"
 #include "WinSupport.h"
@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         WinSim::TearDown();
         SetTextFileDiagnosticSink(nullptr);
+        SetLogLockWait(0);
     }
     // The diagnostic's beginning for the log, as the program says it.
     static std::string Said(const std::string& what) {
@@ -49,7 +50,7 @@ TEST_F(Writer, EachRecordIsFlushedBeforeTheWindowShowsItAndAFailedFlushTakesItBa
     Click(IDC_CHANGE_LOCAL);
     EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null") +
                              Record("Nominal", "Change DSC Local", "Changing Local"))
-        << "a record that could not be flushed stays in the log";
+        << "a record that could not be flushed stays out of the log";
     ASSERT_EQ(m_diag.size(), 2u);
     EXPECT_EQ(m_diag[0].rfind(Said("cannot flush: "), 0), 0u) << m_diag[0];
     EXPECT_EQ(m_diag[1], Said("written again"));
@@ -63,7 +64,8 @@ OVERLAPPED WritersLock() {
     return range;
 }
 
-TEST_F(Writer, AnInstanceStoppedHoldingTheLockDelaysRecordsButStopsNothing) {
+TEST_F(Writer, AnInstanceStoppedHoldingTheLockFailsRecordsButStopsNothing) {
+    SetLogLockWait(200); // the product waits 5 s
     Launch();
     // Another instance, stopped in the middle of its write: it holds the lock and never lets go.
     const HANDLE other = ::CreateFileA("YOXLog.txt", FILE_APPEND_DATA | FILE_READ_DATA,
@@ -94,7 +96,7 @@ TEST_F(Writer, AnInstanceStoppedHoldingTheLockDelaysRecordsButStopsNothing) {
 
     Click(IDC_ADD_LOCAL);
     EXPECT_EQ(m_dlg->State().str(), "Adding Local") << "the simulation goes on";
-    EXPECT_EQ(LogFile(), kLaunch) << "the record was written without the lock";
+    EXPECT_EQ(LogFile(), kLaunch) << "the record is not written without the lock";
     ASSERT_EQ(m_diag.size(), 1u);
     EXPECT_EQ(m_diag[0].rfind(Said("cannot write: "), 0), 0u) << m_diag[0];
 
