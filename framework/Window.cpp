@@ -6,6 +6,12 @@
 
 #include <utility>
 
+// What a wrapper keeps of its window is the backend's (Detach); letting go of it is the same
+// on every platform.
+CWnd::~CWnd() {
+    Detach();
+}
+
 const MessageMap* CWnd::GetThisMessageMap() {
     static const MessageMap map{CCmdTarget::GetThisMessageMap(), {}};
     return &map;

@@ -44,10 +44,6 @@ void Maximize(QWidget* widget) {
 }
 } // namespace
 
-CWnd::~CWnd() {
-    Detach();
-}
-
 void CWnd::Attach(HWND hWnd, int nID) {
     Detach();
     m_hWnd = hWnd;

@@ -69,10 +69,6 @@ void yox::win32::ShowPendingTexts() {
     CWnd::NativeState::ShowPending();
 }
 
-CWnd::~CWnd() {
-    Detach();
-}
-
 void CWnd::Attach(HWND hWnd, int nID) {
     // What was kept belongs to the window this object wrapped before.
     Detach();
