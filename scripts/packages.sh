@@ -43,6 +43,7 @@ YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)
 YOX_PACKAGES_WINDOWS=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
   wine64 xvfb xauth openbox wmctrl xdotool imagemagick zip
+  x11-xserver-utils # a display mode for the program to change to (xrandr)
 )
 
 # The Debian package (./scripts/package.sh).
