@@ -139,6 +139,16 @@ void ListBoxWidget::SetBlocked(bool blocked) {
     }
 }
 
+// The toolkit's list tells assistive technology that its new current row has the focus, also
+// while the focus is elsewhere: a row the program selects (the state after an event button) is
+// not where the user is, and a screen reader must not say so.
+void ListBoxWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void ListBoxWidget::showEvent(QShowEvent* event) {
     QListWidget::showEvent(event);
     if (std::exchange(m_scrollOnShow, false))
