@@ -13,6 +13,7 @@ YOX_PACKAGES_APP=(
 YOX_PACKAGES_TEST=(
   libgtest-dev
   xvfb xauth x11-utils xdotool wmctrl imagemagick openbox # sessions on a real X server
+  x11-xserver-utils                                      # the screen resized (xrandr)
   fonts-dejavu-core                                      # the layout with a fallback font
   desktop-file-utils appstream                           # the desktop files' validators
   at-spi2-core python3-pyatspi dbus-daemon dbus-x11      # a screen reader's view (AT-SPI)
@@ -43,6 +44,7 @@ YOX_PACKAGES_CI=(clang libclang-rt-14-dev valgrind clang-format)
 YOX_PACKAGES_WINDOWS=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
   wine64 xvfb xauth openbox wmctrl xdotool imagemagick zip
+  x11-xserver-utils # a display mode for the program to change to (xrandr)
 )
 
 # The Debian package (./scripts/package.sh).

@@ -174,10 +174,19 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The work area of the window's monitor. On the primary one the system's own work area, which
+// a program may set (SystemParametersInfo), is the same; where a system keeps the two apart,
+// the window keeps to both.
 RECT WorkAreaOf(HWND hWnd) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT system;
+    RECT both;
+    if ((monitor.dwFlags & MONITORINFOF_PRIMARY) &&
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &system, 0) &&
+        ::IntersectRect(&both, &monitor.rcWork, &system))
+        return both;
     return monitor.rcWork;
 }
 
@@ -206,11 +215,36 @@ bool CaptionsFit(HWND dialog, HFONT font) {
     return fit;
 }
 
-// A window that the work area cannot hold at the platform's units is laid out again in the
-// smaller units of the layer's rule, so that no control is left off the screen, with a font
-// made smaller with them until every caption fits again (text does not shrink in proportion
-// to its size). Returns that font, or null where the window fits as it is.
-HFONT FitWorkArea(HWND hWnd, const DialogTemplate& t) {
+// The dialog's font at `scale`, a pixel smaller at a time until every caption of the controls,
+// laid out at that scale already, fits.
+HFONT SmallerFont(HWND hWnd, HFONT own, double scale) {
+    LOGFONTW face{};
+    ::GetObjectW(own, sizeof face, &face);
+    face.lfWidth = 0;
+    // The dialog font may come in a few sizes only: a face that scales stands in for it.
+    face.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    // A pixel at a time, down to three quarters: below that a cut-off caption is the lesser harm.
+    const LONG start = std::lround(face.lfHeight * scale); // negative: the characters' height
+    const LONG smallest = std::max(std::abs(start) * 3 / 4, 1L);
+    HFONT font = nullptr;
+    for (LONG height = start;; height += height < 0 ? 1 : -1) {
+        if (font)
+            ::DeleteObject(font);
+        face.lfHeight = height;
+        font = ::CreateFontIndirectW(&face);
+        if (std::abs(height) <= smallest || CaptionsFit(hWnd, font))
+            break;
+    }
+    return font;
+}
+
+// Lays the window out in the units of the layer's rule for the work area now. A window that the
+// work area cannot hold at the platform's units gets smaller ones, so that no control is left
+// off the screen, with a font made smaller with them until every caption fits again (text does
+// not shrink in proportion to its size); one that it holds has the platform's own layout and
+// font. `font` is the window's smaller font, or null while it has its own: replaced, and the
+// old one deleted, where the layout changes. True when it did.
+bool FitWorkArea(HWND hWnd, const DialogTemplate& t, HFONT& font) {
     RECT base{0, 0, 4, 8}; // one average character, as the dialog manager measured its font
     ::MapDialogRect(hWnd, &base);
     const yox::DialogUnits normal{1.0, static_cast<int>(base.right), static_cast<int>(base.bottom)};
@@ -223,8 +257,10 @@ HFONT FitWorkArea(HWND hWnd, const DialogTemplate& t) {
     const RECT area = WorkAreaOf(hWnd);
     const yox::DialogUnits du = yox::FitUnits(t, normal, frameWidth, frameHeight,
                                               {area.left, area.top, area.right, area.bottom});
-    if (du.scale >= normal.scale)
-        return nullptr;
+    if (du.ToPixelsX(t.cx) == client.right && du.ToPixelsY(t.cy) == client.bottom)
+        return false;
+    // Without it the window answers with the dialog manager's own font again.
+    const HFONT old = std::exchange(font, nullptr);
     size_t i = 0;
     for (HWND c = ::GetWindow(hWnd, GW_CHILD); c && i < t.controls.size();
          c = ::GetWindow(c, GW_HWNDNEXT), ++i) {
@@ -237,27 +273,34 @@ HFONT FitWorkArea(HWND hWnd, const DialogTemplate& t) {
     ::SetWindowPos(hWnd, nullptr, 0, 0, du.ToPixelsX(t.cx) + frameWidth,
                    du.ToPixelsY(t.cy) + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    LOGFONTW face{};
-    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)), sizeof face,
-                 &face);
-    face.lfWidth = 0;
-    // The dialog font may come in a few sizes only: a face that scales stands in for it.
-    face.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    // A pixel at a time, down to three quarters: below that a cut-off caption is the lesser harm.
-    const LONG start = std::lround(face.lfHeight * du.scale); // negative: the characters' height
-    const LONG smallest = std::max(std::abs(start) * 3 / 4, 1L);
-    HFONT font = nullptr;
-    for (LONG height = start;; height += height < 0 ? 1 : -1) {
-        if (font)
-            ::DeleteObject(font);
-        face.lfHeight = height;
-        font = ::CreateFontIndirectW(&face);
-        if (std::abs(height) <= smallest || CaptionsFit(hWnd, font))
-            break;
-    }
+    const auto own = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
+    if (du.scale >= normal.scale)
+        font = own;
+    else
+        font = SmallerFont(hWnd, own, du.scale);
     for (HWND c = ::GetWindow(hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
         ::SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return font;
+    if (font == own)
+        font = nullptr;
+    if (old)
+        ::DeleteObject(old);
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return true;
+}
+
+// The work area or the display has changed: the window fits it again, smaller or back to its
+// normal size, and is kept inside it. A minimized or maximized window is the system's.
+void Refit(HWND hWnd, const DialogTemplate& t, HFONT& font) {
+    if (::IsIconic(hWnd) || ::IsZoomed(hWnd))
+        return;
+    FitWorkArea(hWnd, t, font);
+    RECT window;
+    ::GetWindowRect(hWnd, &window);
+    const RECT area = WorkAreaOf(hWnd);
+    const CPoint at = yox::KeptInside({window.left, window.top, window.right, window.bottom},
+                                      {area.left, area.top, area.right, area.bottom});
+    if (at.x != window.left || at.y != window.top)
+        ::SetWindowPos(hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Centres the window over its owner, or on the work area when it has none; a window larger
@@ -325,7 +368,7 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         Attach(dialog, hWnd);
         const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate);
         if (t && dialog->m_nativeDialog)
-            dialog->m_nativeDialog->fittedFont = FitWorkArea(hWnd, *t);
+            FitWorkArea(hWnd, *t, dialog->m_nativeDialog->fittedFont);
         if (t && t->x == 0 && t->y == 0 && !(t->style & (DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE)))
             Centre(hWnd, ::GetWindow(hWnd, GW_OWNER));
     } else {
@@ -349,6 +392,11 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         return TRUE; // the dialog holds the focus for a control that disabled itself
     if (message == WM_HELP)
         return TRUE; // the help key is handled before the dialog manager sees it
+    if ((message == WM_DISPLAYCHANGE ||
+         (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA)) &&
+        dialog->m_nativeDialog)
+        if (const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate))
+            Refit(hWnd, *t, dialog->m_nativeDialog->fittedFont);
     if (LRESULT drawn = 0; message == WM_NOTIFY && yox::win32::DrawButtonCaption(
                                                        reinterpret_cast<NMHDR*>(lParam), &drawn)) {
         ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, drawn);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 TempWorkDir::TempWorkDir() {
@@ -55,6 +56,42 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+RECT WindowRect(HWND h) {
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    return rc;
+}
+
+RECT MonitorWorkArea(HWND h) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+std::string Describe(const RECT& r) {
+    std::ostringstream out;
+    out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+    return out.str();
+}
+
+std::string LeavesArea(HWND dialog, const RECT& area) {
+    const RECT window = WindowRect(dialog);
+    if (window.left < area.left || window.top < area.top || window.right > area.right ||
+        window.bottom > area.bottom)
+        return "the window " + Describe(window) + " leaves the work area " + Describe(area);
+    RECT client;
+    ::GetClientRect(dialog, &client);
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        RECT rc = WindowRect(c);
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
+        if (rc.left < 0 || rc.top < 0 || rc.right > client.right || rc.bottom > client.bottom)
+            return "control " + std::to_string(static_cast<short>(::GetDlgCtrlID(c))) + " at " +
+                   Describe(rc) + " leaves the client area " + Describe(client);
+    }
+    return {};
 }
 
 void Pump(HWND dialog) {

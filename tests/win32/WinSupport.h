@@ -32,6 +32,14 @@ using yox::flow::Record;
 // Runs the messages that are waiting, through the dialog manager as the modal loop does.
 void Pump(HWND dialog = nullptr);
 
+// A window's rectangle on the screen, and the work area of its monitor as the platform says.
+RECT WindowRect(HWND h);
+RECT MonitorWorkArea(HWND h);
+std::string Describe(const RECT& r);
+// Where the window, frame included, leaves `area`, or one of its controls the window's client
+// area: a line that says so, or nothing.
+std::string LeavesArea(HWND dialog, const RECT& area);
+
 inline constexpr const auto& kEventButtonIds = yox::flow::kEventButtons;
 
 class WinSim : public ::testing::Test {

@@ -198,28 +198,7 @@ TEST_F(Sim, ThePlatformsTabAgreesWithTheLayersRule) {
 // by the layer's rule, as the other build's does.
 TEST_F(Sim, TheWindowAndEachControlLieInsideTheWorkArea) {
     Launch(true);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(Dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT area = monitor.rcWork;
-    RECT window;
-    ::GetWindowRect(Dialog(), &window);
-    EXPECT_GE(window.left, area.left);
-    EXPECT_GE(window.top, area.top);
-    EXPECT_LE(window.right, area.right);
-    EXPECT_LE(window.bottom, area.bottom);
-    RECT client;
-    ::GetClientRect(Dialog(), &client);
-    for (HWND c = ::GetWindow(Dialog(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        RECT rc;
-        ::GetWindowRect(c, &rc);
-        ::MapWindowPoints(nullptr, Dialog(), reinterpret_cast<POINT*>(&rc), 2);
-        const int id = static_cast<short>(::GetDlgCtrlID(c));
-        EXPECT_GE(rc.left, 0) << id;
-        EXPECT_GE(rc.top, 0) << id;
-        EXPECT_LE(rc.right, client.right) << id;
-        EXPECT_LE(rc.bottom, client.bottom) << id;
-    }
+    EXPECT_EQ(LeavesArea(Dialog(), MonitorWorkArea(Dialog())), "");
 }
 
 // Each caption's text, in the dialog's font at the screen's resolution, lies inside its control:
