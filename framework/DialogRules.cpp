@@ -46,6 +46,10 @@ int NextFocusStop(std::span<const DialogControl> controls, int from, bool forwar
     return -1;
 }
 
+bool ArrowMovesFocus(bool ctrl, bool alt) {
+    return ctrl || !alt;
+}
+
 int MnemonicTarget(std::span<const DialogControl> controls, int from, char letter) {
     const int n = static_cast<int>(controls.size());
     if (letter >= 'a' && letter <= 'z')

@@ -43,6 +43,11 @@ bool CanTakeFocus(const DialogControl& control);
 int NextFocusStop(std::span<const DialogControl> controls, int from, bool forward,
                   bool withinGroup);
 
+// Whether an arrow key with these modifiers held moves the focus off a control that takes no
+// arrows itself (as NextFocusStop says within the group): Shift and Ctrl change nothing of the
+// move, while Alt without Ctrl makes it a system key, which leaves the focus where it is.
+bool ArrowMovesFocus(bool ctrl, bool alt);
+
 // The push button after `from` (wrapping; -1 starts at the first) whose mnemonic is `letter`,
 // in either case, or -1. It is pressed only if it can take the focus.
 int MnemonicTarget(std::span<const DialogControl> controls, int from, char letter);

@@ -29,17 +29,24 @@ int CListBox::SelectString(int nStartAfter, const char* text) {
     return SelectString(nStartAfter, std::string_view(text ? text : ""));
 }
 
-int CListBox::FindString(int nStartAfter, std::string_view prefix) const {
-    const int n = GetCount();
-    const int first = (nStartAfter < 0 || nStartAfter >= n) ? 0 : nStartAfter + 1;
-    CString row;
-    for (int k = 0; k < n; ++k) {
-        const int index = (first + k) % n;
-        GetText(index, row);
-        if (BeginsWithNoCase(row, prefix))
+int yox::FindRow(int count, int startAfter, std::string_view prefix,
+                 const std::function<std::string_view(int)>& rowText) {
+    const int first = (startAfter < 0 || startAfter >= count) ? 0 : startAfter + 1;
+    for (int k = 0; k < count; ++k) {
+        const int index = (first + k) % count;
+        if (BeginsWithNoCase(rowText(index), prefix))
             return index;
     }
-    return LB_ERR;
+    return -1;
+}
+
+int CListBox::FindString(int nStartAfter, std::string_view prefix) const {
+    CString row;
+    const int found = yox::FindRow(GetCount(), nStartAfter, prefix, [&](int index) {
+        GetText(index, row);
+        return std::string_view(row);
+    });
+    return found < 0 ? LB_ERR : found;
 }
 
 int CListBox::SelectString(int nStartAfter, std::string_view text) {

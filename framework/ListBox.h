@@ -3,6 +3,7 @@
 
 #include "Window.h"
 
+#include <functional>
 #include <string_view>
 
 class CListBox : public CWnd {
@@ -22,3 +23,11 @@ public:
     int SetCurSel(int index);
     int GetCaretIndex() const; // the row with the focus rectangle
 };
+
+namespace yox {
+// The list's search, for the program's look-ups and a letter typed in the list alike: the first
+// of `count` rows after `startAfter` (from the top for -1), wrapping round to `startAfter`
+// itself, whose text begins with `prefix` without regard to case; -1 when none does.
+int FindRow(int count, int startAfter, std::string_view prefix,
+            const std::function<std::string_view(int)>& rowText);
+} // namespace yox

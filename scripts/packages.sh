@@ -17,6 +17,7 @@ YOX_PACKAGES_TEST=(
   fonts-dejavu-core                                      # the layout with a fallback font
   desktop-file-utils appstream                           # the desktop files' validators
   at-spi2-core python3-pyatspi dbus-daemon dbus-x11      # a screen reader's view (AT-SPI)
+  orca                                                   # a screen reader's speech
   icewm                                                  # a second window manager
   mutter kwin-x11 kwin-style-breeze # GNOME's and KDE's window managers (KWin's title bar)
   qt6-wayland                       # a Wayland session, under mutter headless

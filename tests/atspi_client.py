@@ -38,7 +38,7 @@ EXPECTED_TREE = [
         ]),
         ("label", "State (Click to force)", []),
         ("label", "Log view", []),
-        ("label", "", []),  # the log view pane, empty while simulating
+        ("label", "Log view", []),  # the log view pane, named by what it is while empty
         ("push button", "Restart and Clear Log", []),
         ("panel", "Log view", [
             ("push button", "Show Log", []),
@@ -52,6 +52,9 @@ EVENT_BUTTONS = ["Add DSA Local", "Add DSA Remote", "Change DSC Local", "Change 
                  "Succeeded", "Failed", "Erred-Deleted", "Ended"]
 
 events = []
+# Whatever said it was enabled or disabled from outside the tree: not among its parent's children.
+ENABLING = ("object:state-changed:enabled", "object:state-changed:sensitive")
+strays = []
 
 
 def find_app():
@@ -71,6 +74,8 @@ def tree(node):
 
 def on_event(event):
     events.append((event.type, event.source.name, event.source.getRoleName(), event.detail1))
+    if event.type in ENABLING and event.source.getIndexInParent() < 0:
+        strays.append((event.type, event.source.getRoleName(), event.source.name))
 
 
 app = find_app()
@@ -78,11 +83,12 @@ check(tree(app) == EXPECTED_TREE, "the tree of roles and names:\n%r" % (tree(app
 dialog = app.getChildAtIndex(0)
 pane = next(c for c in dialog if c.getRoleName() == "label" and c.description == "Log view")
 state_list = find(dialog, "State (Click to force)", "list")
-check(pane.name == "" and pane.queryText().getText(0, -1) == "", "the pane starts empty")
+check(pane.name == "Log view" and pane.queryText().getText(0, -1) == "", "the pane starts empty")
 
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed:selected",
                                        "object:text-changed:insert",
-                                       "object:state-changed:showing")
+                                       "object:state-changed:showing",
+                                       *ENABLING)
 pump(0.3)
 
 
@@ -217,7 +223,11 @@ for text in records[1:]:
 events.clear()
 press("Next State Trans.")
 expect_state("Null", "11000000", "the end of the replay")
-check(pane.queryText().getText(0, -1) == "", "the pane is blank after the replay")
+check(pane.queryText().getText(0, -1) == "" and pane.name == "Log view",
+      "the pane is blank after the replay, and named")
+# The list disabled and enabled again (behind the About box, during the replay) said so itself,
+# and no part of it that the tree does not hold.
+check(not strays, "events from outside the tree: %r" % strays)
 
 press("Exit")
 pump(0.3)

@@ -65,31 +65,6 @@ const Stroke kStrokes[] = {
     {'E', t::Alt, "Alt+E"},
 };
 
-// The keys where the two builds are known to part today, by what both sides see (so both leave
-// out the same steps): the run says so in the step's line instead of pressing them.
-const char* KnownDifference(const CFlowSimDlg& dlg, const Stroke& stroke) {
-    const int focus = t::FocusedControl(dlg);
-    const bool onButton = focus != IDC_STATE_LIST && focus > 0;
-    // Windows: a push button that took the focus by its mnemonic is not made the default one,
-    // so Enter is the dialog's OK instead of a press of that button.
-    if (stroke.key == t::Return && onButton)
-        return "Enter on a button";
-    // Windows: the key filter lets the arrows with Ctrl through to the platform's dialog
-    // manager, which moves the focus onto the statics and group boxes of the group.
-    if ((stroke.modifiers & t::Control) && focus != IDC_STATE_LIST)
-        return "Ctrl+arrow off the list";
-    // Linux: an arrow with Alt moves the focus within the group as the arrow alone does; the
-    // platform's dialog manager leaves it where it is.
-    if ((stroke.modifiers & t::Alt) && stroke.key >= t::Left && stroke.key <= t::Down &&
-        focus != IDC_STATE_LIST)
-        return "Alt+arrow off the list";
-    // Linux: the list's search joins letters typed in quick succession into one text; the
-    // platform's list box searches by each letter alone.
-    if (stroke.key < 0x100 && !(stroke.modifiers & t::Alt) && focus == IDC_STATE_LIST)
-        return "a letter in the list";
-    return nullptr;
-}
-
 std::string Hex(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -172,10 +147,7 @@ int main(int argc, char** argv) {
         } else {
             const Stroke& stroke = kStrokes[pick - kClicks - kRows];
             action = std::string("key ") + stroke.name;
-            if (const char* why = KnownDifference(*dlg, stroke))
-                action += std::string(" left out: ") + why;
-            else
-                t::PressKey(*dlg, stroke.key, stroke.modifiers);
+            t::PressKey(*dlg, stroke.key, stroke.modifiers);
         }
         if (dlg->IsEnded()) {
             // The program has ended: the user starts it again, in the same directory.

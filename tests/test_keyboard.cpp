@@ -105,6 +105,53 @@ TEST_F(Keyboard, ArrowsBackFromAGroupsFirstControlWrapToItsLast) {
     EXPECT_EQ(LogFile(), Record("Null", "Restart", "Null"));
 }
 
+// With Ctrl (and Shift) an arrow moves as it does alone, never onto a static or a group box; with
+// Alt alone it is a system key and the focus stays. Also from a button that disabled itself.
+TEST_F(Keyboard, ArrowsWithCtrlMoveAsAloneAndWithAltLeaveTheFocus) {
+    struct Case {
+        int from;
+        int key;
+        unsigned modifiers;
+        int to;
+    };
+    const Case cases[] = {
+        {IDCANCEL, Right, Control, IDCANCEL}, // a group of its own
+        {IDCANCEL, Left, Control, IDCANCEL},
+        {IDC_ADD_LOCAL, Left, Control, IDC_STATE_LIST},
+        {IDC_ADD_LOCAL, Up, Control, IDC_STATE_LIST},
+        {IDC_ADD_LOCAL, Down, Control, IDC_ADD_REMOTE},
+        {IDC_ADD_REMOTE, Right, Control | Shift, IDC_STATE_LIST},
+        {IDC_ADD_LOCAL, Down, Control | Alt, IDC_ADD_REMOTE},
+        {IDC_RESTART, Up, Control, IDC_SHOW_LOG},
+        {IDC_SHOW_LOG, Right, Control, IDC_RESTART},
+        {IDC_SHOW_LOG, Down, Control, IDC_RESTART},
+        {IDCANCEL, Right, Alt, IDCANCEL},
+        {IDC_ADD_LOCAL, Left, Alt, IDC_ADD_LOCAL},
+        {IDC_ADD_LOCAL, Down, Alt, IDC_ADD_LOCAL},
+        {IDC_ADD_REMOTE, Right, Alt | Shift, IDC_ADD_REMOTE},
+        {IDC_RESTART, Up, Alt, IDC_RESTART},
+        {IDC_SHOW_LOG, Right, Alt, IDC_SHOW_LOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + ", key " + std::to_string(c.key) +
+                     " with " + std::to_string(c.modifiers));
+        ASSERT_TRUE(FocusControl(*m_dlg, c.from));
+        Key(c.key, c.modifiers);
+        EXPECT_EQ(Focus(), c.to);
+    }
+    EXPECT_EQ(LogFile(), kLaunch); // nothing was pressed
+
+    // Add DSA Local disables itself and keeps the focus; the keys go on from it alike.
+    ASSERT_TRUE(FocusControl(*m_dlg, IDC_ADD_LOCAL));
+    Key(Space);
+    ASSERT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Right, Alt);
+    EXPECT_EQ(Focus(), IDC_ADD_LOCAL);
+    Key(Right, Control); // Remote is disabled: Succeeded
+    EXPECT_EQ(Focus(), IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+}
+
 TEST_F(Keyboard, ListKeysForceTheStateUnderTheNewSelection) {
     ClickRow("Null");
     ASSERT_EQ(Focus(), IDC_STATE_LIST);
@@ -167,6 +214,46 @@ TEST_F(Keyboard, EveryNavigationKeyInTheListForcesTheState) {
         EXPECT_EQ(SelectedRow(), c.selected ? c.selected : c.start);
         EXPECT_EQ(LogFile(),
                   before + (c.selected ? Record(c.start, "State forced", c.selected) : ""));
+    }
+}
+
+// A letter in the list selects the next row after the current one (wrapping) that begins with
+// it, in either case, each letter by itself however quickly the next follows; a found row forces
+// the state, and a letter that no row begins with does nothing.
+TEST_F(Keyboard, EachLetterInTheListSearchesByItself) {
+    struct Letter {
+        int key;
+        const char* row; // selected after it; null: no row begins with it
+        unsigned modifiers = NoModifier;
+    };
+    struct Case {
+        const char* start;
+        std::vector<Letter> letters;
+    };
+    const Case cases[] = {
+        {"Nominal", {{'D', "Deleted"}, {'D', "Deleting"}, {'D', "Deleted"}}},
+        {"Nominal", {{'R', nullptr}, {'D', "Deleted"}}},
+        {"Add Failed", {{'A', "Adding Local"}, {'D', "Deleted"}}},
+        {"Deleted", {{'D', "Deleting"}, {'E', nullptr}}},
+        {"Null", {{'N', "Nominal"}, {'Z', nullptr}, {'N', "Null"}}},
+        {"Changing Remote", {{'C', "Changing Local", Shift}, {'C', "Changing Remote"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        ClickRow(c.start);
+        ASSERT_EQ(Focus(), IDC_STATE_LIST);
+        std::string expected = LogFile();
+        std::string selected = c.start;
+        for (const Letter& letter : c.letters) {
+            SCOPED_TRACE(std::string(1, static_cast<char>(letter.key)));
+            Key(letter.key, letter.modifiers);
+            if (letter.row) {
+                expected += Record(selected, "State forced", letter.row);
+                selected = letter.row;
+            }
+            EXPECT_EQ(SelectedRow(), selected);
+        }
+        EXPECT_EQ(LogFile(), expected);
     }
 }
 
@@ -256,6 +343,55 @@ TEST_F(Keyboard, BareMnemonicsWorkOnceTheFocusedListIsDisabled) {
     Key('Q');
     EXPECT_FALSE(InViewingMode());
     EXPECT_EQ(LogFile(), kLaunch + Record("Null", "State forced", "Nominal"));
+}
+
+// Enter presses the focused push button however it took the focus (no button is the default
+// one), and is the dialog's OK wherever no push button has it.
+TEST_F(Keyboard, EnterPressesTheFocusedButtonHoweverItTookTheFocus) {
+    struct Case {
+        const char* name;
+        std::function<void()> focus;
+        int result; // 0: the window stays open
+        std::string log;
+    };
+    const std::string restarted = Record("Null", "Restart", "Null");
+    const Case cases[] = {
+        {"Exit, as the window opens", [] {}, IDCANCEL, kLaunch},
+        {"Restart by its mnemonic", [this] { Key('R', Alt); }, 0, restarted},
+        {"Restart by a click", [this] { Click(IDC_RESTART); }, 0, restarted},
+        {"Restart by its mnemonic after Tab to Add DSA Local",
+         [this] {
+             Key(Tab);
+             Key('R', Alt);
+         },
+         0, restarted},
+        {"Add DSA Remote by the arrows",
+         [this] {
+             Key(Tab);
+             Key(Down);
+         },
+         0, kLaunch + Record("Null", "Add DSA Remote", "Adding Remote")},
+        {"the list, clicked after Tab to Restart",
+         [this] {
+             Key(Tab);
+             Key(Tab);
+             Key(Tab);
+             Key(Tab);
+             ASSERT_EQ(Focus(), IDC_RESTART);
+             ClickRow("Null");
+         },
+         IDOK, kLaunch + Record("Null", "State forced", "Null")},
+    };
+    OnFreshWindows(cases, [this](const Case& c) {
+        c.focus();
+        Key(Return);
+        EXPECT_EQ(m_dlg->IsEnded(), c.result != 0);
+        if (c.result != 0) {
+            EXPECT_EQ(m_dlg->GetResult(), c.result);
+        }
+        m_dlg.reset();
+        EXPECT_EQ(LogFile(), c.log);
+    });
 }
 
 TEST_F(Keyboard, SpaceAndEnterPressTheFocusedButton) {

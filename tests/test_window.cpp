@@ -362,6 +362,7 @@ struct PlacedControl {
     QAccessible::Role role;
     const char* name;
     int x, y, w, h;
+    const char* description = ""; // what tells apart two controls of one role and name
 };
 
 // clang-format off
@@ -383,7 +384,7 @@ constexpr PlacedControl kMainLayout[] = {
     {QAccessible::List,       "State (Click to force)",                    26,  35, 103,  76},
     {QAccessible::StaticText, "State (Click to force)",                    42,  21,  71,   8},
     {QAccessible::StaticText, "Log view",                                  30, 131,  36,  10},
-    {QAccessible::StaticText, "",                                          26, 146, 492, 115}, // the pane
+    {QAccessible::StaticText, "Log view",                                  26, 146, 492, 115, "Log view"}, // the pane, empty
     {QAccessible::Button,     "Restart and Clear Log",                    356, 298,  50,  27},
     {QAccessible::Button,     "Show Log",                                  53, 303,  50,  14},
     {QAccessible::Button,     "Next State Trans.",                        121, 303,  64,  14},
@@ -412,7 +413,8 @@ TEST_F(Window, ControlsSitWhereTheTemplatePutsThem) {
         for (QWidget* w : children) {
             const QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             const QString name = a ? a->text(QAccessible::Name) : QString();
-            if (a && a->role() == c.role && name == QLatin1String(c.name)) {
+            if (a && a->role() == c.role && name == QLatin1String(c.name) &&
+                a->text(QAccessible::Description) == QLatin1String(c.description)) {
                 EXPECT_EQ(found, nullptr) << "two controls answer to this";
                 found = w;
             }

@@ -11,6 +11,9 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <algorithm>
 
@@ -155,9 +158,12 @@ public:
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    // Named by what it shows, or by what it is while it shows nothing: never unnamed.
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return Pane()->DisplayedText();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            QString shown = Pane()->DisplayedText();
+            return shown.isEmpty() ? widget()->accessibleDescription() : shown;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -209,7 +215,95 @@ QAccessibleInterface* LayerFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A part of one of the layer's controls, such as a list's viewport or its scroll bars: the
+// controls' interfaces hold no such part, so assistive technology must hear nothing from it.
+bool InsideControl(QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+        if (AsControl(p))
+            return true;
+    return false;
+}
+
+QAccessible::UpdateHandler g_nextUpdateHandler = nullptr;
+
+// Every event the toolkit raises for assistive technology passes here while it listens; what
+// comes from outside the tree stops, the rest goes on as it would have gone without this.
+void PassOnFromTree(QAccessibleEvent* event) {
+    if (InsideControl(event->object()))
+        return;
+    if (g_nextUpdateHandler) {
+        g_nextUpdateHandler(event);
+        return;
+    }
+    // The toolkit has applied a model change to the list's interface before it came here, and
+    // its bridge to the bus ignores it: sent round again it would be applied twice.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&PassOnFromTree);
+}
+
+// Says `text` at the control `at`, which has the focus, as a change of its description that is
+// undone at once: a screen reader speaks a new description of the control it is at, and nothing
+// for an empty one, and claims no move of the focus. The toolkit's bridge sends a changed
+// description as a reference to the object, which a screen reader cannot speak, so the signal
+// goes out here, with the text, on the bridge's own connection to the accessibility bus (a
+// screen reader knows the object by that connection and the object's path on it).
+void SayAt(QWidget* at, const QString& text) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(at);
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!iface || !bus.isConnected())
+        return;
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                         QString::number(QAccessible::uniqueId(iface));
+    const auto send = [&](const QString& description) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+        signal << QStringLiteral("accessible-description") << 0 << 0
+               << QVariant::fromValue(QDBusVariant(description)) << QVariantMap();
+        bus.send(signal);
+    };
+    send(text);
+    send(iface->text(QAccessible::Description));
+}
+
 } // namespace
+
+HandlerChanges::HandlerChanges(QWidget* dialog) : m_dialog(dialog) {
+    if (!QAccessible::isActive())
+        return;
+    for (const DialogItem& item : ItemsOf(dialog))
+        if (item.row->kind == ControlKind::ListBox)
+            m_rows.push_back(static_cast<ListBoxWidget*>(item.widget)->SelectedRow());
+}
+
+HandlerChanges::~HandlerChanges() {
+    QString said;
+    const auto say = [&said](const QString& text) {
+        if (text.isEmpty())
+            return;
+        if (!said.isEmpty())
+            said += QLatin1Char('\n');
+        said += text;
+    };
+    size_t list = 0;
+    for (const DialogItem& item : ItemsOf(m_dialog)) {
+        if (item.row->kind == ControlKind::StaticText) {
+            auto* pane = static_cast<StaticWidget*>(item.widget);
+            if (pane->AnnounceChange())
+                say(pane->DisplayedText());
+        } else if (item.row->kind == ControlKind::ListBox && list < m_rows.size()) {
+            auto* rows = static_cast<ListBoxWidget*>(item.widget);
+            const int row = rows->SelectedRow();
+            if (row != m_rows[list++] && row >= 0 && !rows->hasFocus())
+                say(rows->item(row)->text());
+        }
+    }
+    if (!said.isEmpty())
+        SayAt(m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog, said);
+}
 
 void AnnounceBlocked(QWidget* dialog, bool blocked) {
     QAccessible::State changed;
@@ -226,7 +320,11 @@ void AnnounceBlocked(QWidget* dialog, bool blocked) {
 }
 
 void InstallAccessibility() {
-    static const bool installed = (QAccessible::installFactory(&LayerFactory), true);
+    static const bool installed = [] {
+        QAccessible::installFactory(&LayerFactory);
+        g_nextUpdateHandler = QAccessible::installUpdateHandler(&PassOnFromTree);
+        return true;
+    }();
     (void)installed;
 }
 

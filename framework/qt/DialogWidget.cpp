@@ -5,7 +5,6 @@
 #include "Dialog.h"
 #include "DialogFont.h"
 #include "Menu.h"
-#include "StaticWidget.h"
 #include "TemplateBuilder.h"
 #include "WindowHints.h"
 
@@ -111,12 +110,9 @@ std::string DialogWidget::Text() const {
 }
 
 void DialogWidget::Notify(int id, UINT code, QWidget* control) {
+    const HandlerChanges changes(this); // what the handler changed is told once, at its end
     m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), code),
                          reinterpret_cast<LPARAM>(control));
-    // What the handler left in the panes, however often it pushed them, is read out once.
-    for (const DialogItem& item : m_items)
-        if (item.row->kind == ControlKind::StaticText)
-            static_cast<StaticWidget*>(item.widget)->AnnounceChange();
 }
 
 void DialogWidget::paintEvent(QPaintEvent*) {

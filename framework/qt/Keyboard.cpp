@@ -118,8 +118,14 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (!noCtrlAlt || (wants & kWantsArrows))
+        if (wants & kWantsArrows)
             return false;
+        // An arrow that does not move the focus is still the dialog's, or the button would move
+        // it along the tab order; with the logo key it does nothing, as where that key's arrows
+        // are the desktop's.
+        if ((mods & Qt::MetaModifier) ||
+            !ArrowMovesFocus((mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0))
+            return true;
         return MoveFocus(at, key == Qt::Key_Right || key == Qt::Key_Down, true);
     default:
         if (key < Qt::Key_A || key > Qt::Key_Z)

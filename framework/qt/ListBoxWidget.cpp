@@ -1,6 +1,7 @@
 #include "ListBoxWidget.h"
 
 #include "CodePage.h"
+#include "ListBox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -138,6 +139,16 @@ void ListBoxWidget::SetBlocked(bool blocked) {
     }
 }
 
+// The toolkit's list tells assistive technology that its new current row has the focus, also
+// while the focus is elsewhere: a row the program selects (the state after an event button) is
+// not where the user is, and a screen reader must not say so.
+void ListBoxWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void ListBoxWidget::showEvent(QShowEvent* event) {
     QListWidget::showEvent(event);
     if (std::exchange(m_scrollOnShow, false))
@@ -216,6 +227,25 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
         QKeyEvent move(event->type(), plain, Qt::NoModifier, QString(), event->isAutoRepeat(),
                        static_cast<ushort>(event->count()));
         QListWidget::keyPressEvent(&move);
+        if (m_owner)
+            m_owner->Notify(m_id, LBN_SELCHANGE, this);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // As the platform's list box: each character searches by itself, from the row after the
+        // current one, however soon it follows the last; a row found is reported even where it
+        // is the current one, and a character no row begins with does nothing.
+        event->accept();
+        const std::string letter = ToCodePage(typed);
+        const int row = FindRow(count(), currentRow(), letter, [this](int i) {
+            return std::string_view(m_rows[static_cast<size_t>(i)]);
+        });
+        if (row < 0)
+            return;
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
         if (m_owner)
             m_owner->Notify(m_id, LBN_SELCHANGE, this);
         return;

@@ -83,18 +83,19 @@ void StaticWidget::AppendText(std::string_view tail) {
     }
 }
 
-void StaticWidget::AnnounceChange() {
+bool StaticWidget::AnnounceChange() {
     if (m_announced == m_changes || !QAccessible::isActive())
-        return;
+        return false;
     m_announced = m_changes;
     QString now = DisplayedText();
     if (now == m_announcedText)
-        return;
+        return false;
     QAccessibleTextUpdateEvent text(this, 0, m_announcedText, now);
     QAccessible::updateAccessibility(&text);
     QAccessibleEvent name(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     m_announcedText = std::move(now);
+    return true;
 }
 
 void StaticWidget::SetIconPixmap(const QPixmap& pixmap) {

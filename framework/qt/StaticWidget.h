@@ -24,8 +24,8 @@ public:
     void SetIconPixmap(const QPixmap& pixmap);
     bool HasIcon() const { return !m_icon.isNull(); }
     // Tells assistive technology that the text changed since it was last told; once per
-    // handler, however many times the handler pushed the text.
-    void AnnounceChange();
+    // handler, however many times the handler pushed the text. True when it did.
+    bool AnnounceChange();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

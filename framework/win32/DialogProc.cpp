@@ -90,8 +90,12 @@ void PressMnemonic(HWND dialog, HWND from, wchar_t letter) {
     ::SendMessageW(controls.handles[static_cast<size_t>(target)], BM_CLICK, 0, 0);
 }
 
+bool KeyDown(int key) {
+    return (::GetKeyState(key) & 0x8000) != 0;
+}
+
 bool ControlKeyDown() {
-    return (::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000);
+    return KeyDown(VK_CONTROL) || KeyDown(VK_MENU);
 }
 
 // The dialog manager offers every message of a dialog to this filter before it acts on it.
@@ -121,7 +125,7 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
         return alt || std::iswalpha(letter) ? TRUE
                                             : ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
-    if (msg->wParam == VK_F1 && !ControlKeyDown() && !(::GetKeyState(VK_SHIFT) & 0x8000)) {
+    if (msg->wParam == VK_F1 && !ControlKeyDown() && !KeyDown(VK_SHIFT)) {
         // The help command goes to the main window, which offers it to the application.
         CWinApp* app = AfxGetApp();
         CWnd* target =
@@ -130,7 +134,11 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
             target->SendMessage(WM_COMMAND, ID_HELP, 0);
         return TRUE;
     }
-    if (ControlKeyDown())
+    const bool arrow = msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
+                       msg->wParam == VK_DOWN;
+    // Keys with Ctrl or Alt are the dialog manager's, but for an arrow that moves the focus as
+    // it does alone: the manager's move would land on the statics and group boxes.
+    if (ControlKeyDown() && !(arrow && yox::ArrowMovesFocus(KeyDown(VK_CONTROL), KeyDown(VK_MENU))))
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
 
     auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));
@@ -138,14 +146,12 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
         ::RemovePropW(dialog, kFocusHeld);
         held = nullptr;
     }
-    const bool arrow = msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
-                       msg->wParam == VK_DOWN;
     const bool forward = msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN;
     if (held) {
         // The keys go on from the control that disabled itself while it had the focus.
         switch (msg->wParam) {
         case VK_TAB:
-            if (HWND next = ::GetNextDlgTabItem(dialog, held, (::GetKeyState(VK_SHIFT) & 0x8000)))
+            if (HWND next = ::GetNextDlgTabItem(dialog, held, KeyDown(VK_SHIFT)))
                 if (next != held)
                     FocusControl(dialog, next);
             return TRUE;
@@ -164,6 +170,14 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
             break;
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    if (msg->wParam == VK_RETURN && focus && ::GetParent(focus) == dialog && IsPushButton(focus)) {
+        // No button is the default one: Enter presses the focused one however it took the
+        // focus, where the manager would only press one that it gave the focus to itself.
+        ::SendMessageW(dialog, WM_COMMAND,
+                       MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(focus)), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(focus));
+        return TRUE;
     }
     if (arrow && focus && focus != dialog &&
         !(::SendMessageW(focus, WM_GETDLGCODE, msg->wParam, lParam) &

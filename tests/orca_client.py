@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Walks the YOX window by keyboard alone, through the X server, and checks what Orca says.
+
+Usage: orca_client.py ORCA-DEBUG-FILE   (Orca and the program running, the window active, a
+fresh log in the current directory). Exits non-zero with the differences found.
+"""
+import re
+import subprocess
+import sys
+
+from atspi_support import check, finish, wait_for
+
+DEBUG_FILE = sys.argv[1]
+
+# An entry of Orca's debug file begins with its time; its further lines are indented as wide.
+ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ", re.M)
+INDENT = "\n" + " " * len("00:00:00.000000 - ")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?\{'established'", re.S)
+
+
+def spoken():
+    """Everything Orca has said so far, one utterance an item."""
+    with open(DEBUG_FILE, encoding="utf-8", errors="replace") as f:
+        entries = ENTRY.split(f.read().replace("\r\n", "\n"))[1:]
+    said = []
+    for entry in entries:
+        match = SPOKEN.match(entry.replace(INDENT, "\n"))
+        if match:
+            said.append(match.group(1))
+    return said
+
+
+def key(name, *expected):
+    """Presses a key and waits until Orca has said each of `expected` since; what it said."""
+    start = len(spoken())
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+    heard = lambda: spoken()[start:]
+    check(wait_for(lambda: all(e in heard() for e in expected)),
+          "after %s Orca says %r, not only %r" % (name, list(expected), heard()))
+    return heard()
+
+
+def record(former, event, new):
+    return "Former State: %s\nEvent: %s\nNew State: %s\n" % (former, event, new)
+
+
+check(wait_for(lambda: "Exit push button." in spoken(), 20), "Orca reads the window: %r" % spoken())
+key("Tab", "Add DSA Local push button.")
+
+# The new state is said where the user is, and the user is still there: the next Tab goes on
+# from the button to the next one enabled. Nothing claims that the list took the focus.
+said = key("space", "Adding Local")
+said += key("Tab", "Succeeded push button.")
+claims = [s for s in said if "List with" in s or s.startswith("State (Click to force)")]
+check(not claims, "after Space on a button Orca is told the focus moved: %r" % claims)
+
+# The replay: each record as the pane now shows it, then the state the end of it returns to.
+key("alt+s", record("", "Simulation launched", "Null"))
+key("alt+n", record("Null", "Add DSA Local", "Adding Local"))
+key("alt+n", "Null")
+finish("Orca session ok")

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The window as a blind user hears it: Orca, the screen reader GNOME ships, started before the
+# program as on a desktop, on a private D-Bus session with its accessibility bus, its settings
+# of its own, and its speech written to its debug file; a user walks by keyboard alone.
+# Usage: orca_session.sh YOX-BINARY CLIENT-SCRIPT   (run under xvfb_run.sh)
+set -euo pipefail
+yox=$1
+client=$2
+# Orca and the client need Debian's interpreter with its gi bindings, whatever python3 is on PATH.
+python=/usr/bin/python3
+source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+session_needs orca xdotool speech-dispatcher
+[ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
+session_start
+session_wm openbox
+session_bus
+
+# The speech server Orca starts on demand, with no sound card: its audio goes nowhere, what it
+# is asked to say is in Orca's debug file. It ends by itself once Orca has gone (Timeout); its
+# pid file is in this session's runtime directory, so that it is ended with the session anyway.
+export HOME=$work/home
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher" orca-settings
+printf 'default_driver=null\n' >"$HOME/.libao"
+printf 'AudioOutputMethod "libao"\nTimeout 5\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+speech_server() {
+  local pid
+  pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) &&
+    [ -n "$pid" ] && pids+=("$pid")
+  session_cleanup
+}
+trap speech_server EXIT
+
+# Orca buffers its debug file unless it is a terminal: it writes to one, whose lines reach the
+# file at once.
+orca=$(printf '%q ' orca --replace -u "$work/orca-settings" --debug-file=/dev/tty)
+script -q -e -c "$orca" /dev/null </dev/null >orca.txt 2>&1 &
+pids+=($!)
+eventually grep -qs "SPEECH OUTPUT: 'Screen reader on.'" orca.txt ||
+  { echo "Orca did not start:"; tail -n 20 orca.txt; exit 1; }
+
+"$yox" >stdout.txt 2>stderr.txt &
+yox_pid=$!
+pids+=("$yox_pid")
+wid=$(find_window --name '^YOX$') || { echo "no YOX window appeared:"; cat stderr.txt; exit 1; }
+xdotool windowactivate --sync "$wid"
+status=0
+"$python" "$client" orca.txt || status=$?
+wmctrl -c YOX
+timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
+wait "$yox_pid" || { echo "the program failed:"; cat stderr.txt; exit 1; }
+exit $status
