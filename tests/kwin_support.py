@@ -20,8 +20,7 @@ FAKE_INPUT = "org_kde_kwin_fake_input"
 FAKE_INPUT_XML = "/usr/share/plasma-wayland-protocols/fake-input.xml"
 
 # The kernel's input codes, which the fake keyboard and pointer take.
-KEYS = {"Tab": 15, "Return": 28, "Alt": 56, "Super": 125, "Up": 103, "Down": 108,
-        "a": 30, "n": 49, "q": 16, "s": 31}
+KEYS = {"Tab": 15, "Return": 28, "Alt": 56, "a": 30, "n": 49, "q": 16, "s": 31}
 BUTTONS = {"right": 0x111}
 
 
@@ -62,6 +61,7 @@ class FakeInput:
         self.device = self._new_id()
         self._send(self.REGISTRY, 0, struct.pack("<I", name) + _string(FAKE_INPUT)
                    + struct.pack("<II", min(version, 4), self.device))  # bind
+        # KWin ignores the device's events until it has been told who wants it and why.
         self._request("authenticate", _string("YOX session test"), _string("keys and clicks"))
         self.roundtrip()
 
@@ -110,9 +110,9 @@ class FakeInput:
         self.roundtrip()
 
     def place(self, x, y):
-        """Moves the pointer to a place on the output, straight there: by way of a corner it
-        could start the action that KWin binds to it (the overview)."""
-        self._request("pointer_motion_absolute", struct.pack("<ii", x * 256, y * 256))
+        """Moves the pointer straight to a place on the output."""
+        self._request("pointer_motion_absolute",
+                      struct.pack("<ii", round(x * 256), round(y * 256)))
         self.roundtrip()
 
     def click(self, button):

@@ -30,11 +30,12 @@ def application():
 
 class Mutter:
     """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
-    compositor and pointer. Maximize and restore are the compositor's own keys."""
+    keyboard and pointer. Maximize and restore are the compositor's own keys."""
 
     KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
                "Down": 0xff54}
     BUTTONS = {"right": 0x111}  # the kernel's code of the right mouse button
+    MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
 
     def __init__(self):
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -65,8 +66,6 @@ class Mutter:
             self.session.call_sync("NotifyPointerButton",
                                    GLib.Variant("(ib)", (self.BUTTONS[button], pressed)),
                                    0, -1, None)
-
-    MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
 
     def maximize(self, caption):
         press("Super", "Up")
@@ -132,7 +131,7 @@ if COMPOSITOR == "kwin":
     compositor = KWin()
 else:
     compositor = Mutter()
-# The compositor gives the window the compositor once its virtual compositor exists.
+# The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)
 check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
@@ -151,7 +150,7 @@ def focused():
 
 # Tab to Add DSA Local, Enter presses it; Alt+S shows the log, Alt+N its next record.
 check(wait_for(lambda: focused() == "Exit"), "the focus starts on Exit, not %r" % (focused(),))
-# The first keys of a new virtual compositor may be lost while the compositor sets it up: Tab
+# The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
 # again while the focus has not moved.
 for _ in range(3):
     press("Tab")
