@@ -46,7 +46,7 @@ int NextFocusStop(std::span<const DialogControl> controls, int from, bool forwar
     return -1;
 }
 
-bool ArrowMovesFocus(bool ctrl, bool alt) {
+bool KeyActsAsAlone(bool ctrl, bool alt) {
     return ctrl || !alt;
 }
 

@@ -43,10 +43,11 @@ bool CanTakeFocus(const DialogControl& control);
 int NextFocusStop(std::span<const DialogControl> controls, int from, bool forward,
                   bool withinGroup);
 
-// Whether an arrow key with these modifiers held moves the focus off a control that takes no
-// arrows itself (as NextFocusStop says within the group): Shift and Ctrl change nothing of the
-// move, while Alt without Ctrl makes it a system key, which leaves the focus where it is.
-bool ArrowMovesFocus(bool ctrl, bool alt);
+// Whether the dialog's own keys (Tab, the arrows off a control that takes no arrows, Enter,
+// Escape) with these modifiers held do what they do alone: Shift and Ctrl change nothing of
+// them (but Shift+Tab goes back), while Alt without Ctrl makes them system keys, which the
+// dialog leaves alone.
+bool KeyActsAsAlone(bool ctrl, bool alt);
 
 // The push button after `from` (wrapping; -1 starts at the first) whose mnemonic is `letter`,
 // in either case, or -1. It is pressed only if it can take the focus.

@@ -21,6 +21,7 @@ YOX_PACKAGES_TEST=(
   icewm                                                  # a second window manager
   mutter kwin-x11 kwin-style-breeze # GNOME's and KDE's window managers (KWin's title bar)
   qt6-wayland                       # a Wayland session, under mutter headless
+  kwin-wayland plasma-wayland-protocols # and under KWin's virtual backend, driven by its fake input
 )
 
 # Redrawing the state diagram (./scripts/diagram.sh).

@@ -52,6 +52,8 @@ const Stroke kStrokes[] = {
     {t::Down, t::Alt, "Alt+Down"},
     {t::Space, t::NoModifier, "Space"},
     {t::Return, t::NoModifier, "Enter"},
+    {t::Return, t::Control, "Ctrl+Enter"},
+    {t::Tab, t::Control, "Ctrl+Tab"},
     {t::Escape, t::NoModifier, "Escape"},
     {'S', t::NoModifier, "S"},
     {'N', t::NoModifier, "N"},

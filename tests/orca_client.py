@@ -58,4 +58,14 @@ check(not claims, "after Space on a button Orca is told the focus moved: %r" % c
 key("alt+s", record("", "Simulation launched", "Null"))
 key("alt+n", record("Null", "Add DSA Local", "Adding Local"))
 key("alt+n", "Null")
+
+# The list, where the focus comes to it, says its current row; a row forced by the keys there is
+# said once, as the list's; Restart's new state is said at the button.
+key("Tab", "Exit push button.")
+key("Tab", "Add DSA Local push button.")
+key("Tab", "Add DSA Remote push button.")
+key("Tab", "List with 9 items.", "Null.")
+said = key("Up", "Nominal.")
+said += key("alt+r", "Restart and Clear Log push button.", "Null")
+check(said.count("Nominal.") + said.count("Nominal") == 1, "the forced state said once: %r" % said)
 finish("Orca session ok")

@@ -52,6 +52,10 @@ TEST_F(Keyboard, TabWalksTheEnabledTabStopsInCreationOrderFromExit) {
     EXPECT_EQ(Focus(), IDC_SHOW_LOG);
     Key(Tab, Shift); // Quit and Next are disabled
     EXPECT_EQ(Focus(), IDC_RESTART);
+    Key(Tab, Control); // Ctrl changes nothing of Tab
+    EXPECT_EQ(Focus(), IDC_SHOW_LOG);
+    Key(Tab, Control | Shift);
+    EXPECT_EQ(Focus(), IDC_RESTART);
     EXPECT_EQ(LogFile(), kLaunch); // moving the focus fired nothing
 }
 
@@ -353,12 +357,15 @@ TEST_F(Keyboard, EnterPressesTheFocusedButtonHoweverItTookTheFocus) {
         std::function<void()> focus;
         int result; // 0: the window stays open
         std::string log;
+        unsigned modifiers = NoModifier; // Shift and Ctrl change nothing of Enter
     };
     const std::string restarted = Record("Null", "Restart", "Null");
     const Case cases[] = {
         {"Exit, as the window opens", [] {}, IDCANCEL, kLaunch},
         {"Restart by its mnemonic", [this] { Key('R', Alt); }, 0, restarted},
+        {"Restart by its mnemonic, Ctrl+Enter", [this] { Key('R', Alt); }, 0, restarted, Control},
         {"Restart by a click", [this] { Click(IDC_RESTART); }, 0, restarted},
+        {"Restart by a click, Shift+Enter", [this] { Click(IDC_RESTART); }, 0, restarted, Shift},
         {"Restart by its mnemonic after Tab to Add DSA Local",
          [this] {
              Key(Tab);
@@ -381,10 +388,12 @@ TEST_F(Keyboard, EnterPressesTheFocusedButtonHoweverItTookTheFocus) {
              ClickRow("Null");
          },
          IDOK, kLaunch + Record("Null", "State forced", "Null")},
+        {"the list, Ctrl+Enter", [this] { ClickRow("Null"); }, IDOK,
+         kLaunch + Record("Null", "State forced", "Null"), Control},
     };
     OnFreshWindows(cases, [this](const Case& c) {
         c.focus();
-        Key(Return);
+        Key(Return, c.modifiers);
         EXPECT_EQ(m_dlg->IsEnded(), c.result != 0);
         if (c.result != 0) {
             EXPECT_EQ(m_dlg->GetResult(), c.result);
@@ -475,7 +484,7 @@ TEST_F(Keyboard, AButtonThatDisablesItselfKeepsTheKeysGoing) {
 }
 
 // Enter on the list (which takes no Enter) is the dialog's OK, with a save exchange; the keypad's
-// Enter is the same key. Escape is Exit.
+// Enter is the same key. Escape is Exit, also with Ctrl.
 TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
     for (int enter : {Return, Enter}) {
         SCOPED_TRACE(enter);
@@ -490,9 +499,14 @@ TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
         std::filesystem::remove("YOXLog.txt");
         SetUp();
     }
-    Key(Escape);
-    EXPECT_TRUE(m_dlg->IsEnded());
-    EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+    for (unsigned modifiers : {NoModifier, Control}) { // Ctrl changes nothing of it
+        SCOPED_TRACE(modifiers);
+        Key(Escape, modifiers);
+        EXPECT_TRUE(m_dlg->IsEnded());
+        EXPECT_EQ(m_dlg->GetResult(), IDCANCEL);
+        m_dlg.reset();
+        SetUp();
+    }
 }
 
 TEST_F(Keyboard, TheWindowOpensCentredOnTheWorkArea) {

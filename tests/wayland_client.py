@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Drives the YOX window in a Wayland session under mutter: real keys and clicks through
-mutter's remote-desktop interface (a virtual keyboard and pointer of the compositor's own), what
-the window shows read through AT-SPI.
+"""Drives the YOX window in a Wayland session under a headless compositor, with real keys and
+clicks through the compositor's own input (mutter's remote-desktop interface, KWin's fake-input
+protocol), what the window shows read through AT-SPI. Under KWin, what the window manager makes
+of the window (its desktop entry, the actions it offers, minimized or not) is read, and its
+maximize, restore and minimize ordered, through KWin's scripting.
 
-Usage: wayland_client.py APP-NAME   (the program already running, in the current directory, on a
-private session bus that mutter and the AT-SPI bus share). Exits non-zero with the first
-difference found.
+Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY   (the program already running, in the
+current directory, on a private session bus that the compositor and the AT-SPI bus share; the
+compositor mutter or kwin). Exits non-zero with the first difference found.
 """
 import re
 import sys
@@ -14,7 +16,7 @@ import pyatspi
 from atspi_support import check, find, finish, pump, wait_for
 from gi.repository import Gio, GLib
 
-APP = sys.argv[1]
+APP, COMPOSITOR, ENTRY = sys.argv[1:4]
 
 
 def application():
@@ -26,9 +28,14 @@ def application():
     return None
 
 
-class Input:
+class Mutter:
     """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
-    keyboard and pointer."""
+    keyboard and pointer. Maximize and restore are the compositor's own keys."""
+
+    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
+               "Down": 0xff54}
+    BUTTONS = {"right": 0x111}  # the kernel's code of the right mouse button
+    MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
 
     def __init__(self):
         bus = Gio.bus_get_sync(Gio.BusType.SESSION)
@@ -39,33 +46,46 @@ class Input:
         self.session = Gio.DBusProxy.new_sync(bus, 0, None, name, path, name + ".Session")
         self.session.call_sync("Start", None, 0, -1, None)
 
-    def key(self, keysym, pressed):
+    def key(self, key, pressed):
+        keysym = self.KEYSYMS.get(key) or ord(key)
         self.session.call_sync("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)),
                                0, -1, None)
-
-    def press(self, *keysyms):
-        """Presses the keys in turn and lets them go in reverse: a chord such as Alt+S."""
-        for k in keysyms:
-            self.key(k, True)
-        for k in reversed(keysyms):
-            self.key(k, False)
 
     def move(self, dx, dy):
         self.session.call_sync("NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)),
                                0, -1, None)
 
+    def place(self, x, y):
+        """Moves the pointer to a place on the monitor: from its top left corner, where a move
+        away stops."""
+        self.move(-10000, -10000)
+        self.move(x, y)
+
     def click(self, button):
         for pressed in (True, False):
-            self.session.call_sync("NotifyPointerButton", GLib.Variant("(ib)", (button, pressed)),
+            self.session.call_sync("NotifyPointerButton",
+                                   GLib.Variant("(ib)", (self.BUTTONS[button], pressed)),
                                    0, -1, None)
+
+    def maximize(self, caption):
+        press("Super", "Up")
+        return True
+
+    def restore(self, caption):
+        press("Super", "Down")
+        return True
 
     def stop(self):
         self.session.call_sync("Stop", None, 0, -1, None)
 
 
-TAB, RETURN, ALT, SUPER = 0xff09, 0xff0d, 0xffe9, 0xffeb
-BUTTON_RIGHT = 0x111  # the kernel's code of the right mouse button
-UP, DOWN = 0xff52, 0xff54
+def press(*keys):
+    """Presses the keys in turn and lets them go in reverse: a chord such as Alt+S."""
+    for k in keys:
+        compositor.key(k, True)
+    for k in reversed(keys):
+        compositor.key(k, False)
+
 
 wait_for(lambda: application() is not None, 20)
 app = application()
@@ -91,7 +111,26 @@ def active():
     return dialog.getState().contains(pyatspi.STATE_ACTIVE)
 
 
-keyboard = Input()
+# The window menu is not in the tree a client can walk: it is seen by the event of its showing.
+# The toolkit sends only the events that it has learnt someone listens to, so the listener is
+# registered long before the menu opens.
+events = []
+
+
+def on_showing(event):
+    try:
+        events.append((event.source.getRoleName(), event.detail1))
+    except GLib.Error:  # gone by now
+        pass
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+if COMPOSITOR == "kwin":
+    from kwin_support import KWin
+    compositor = KWin()
+else:
+    compositor = Mutter()
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)
@@ -114,45 +153,63 @@ check(wait_for(lambda: focused() == "Exit"), "the focus starts on Exit, not %r" 
 # The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
 # again while the focus has not moved.
 for _ in range(3):
-    keyboard.press(TAB)
+    press("Tab")
     if wait_for(lambda: focused() != "Exit", 2):
         break
 if focused() != "Add DSA Local":
     sys.exit("Tab moves to Add DSA Local, not %r" % (focused(),))
-keyboard.press(RETURN)
+press("Return")
 check(wait_for(lambda: selected_state() == "Adding Local"),
       "Tab and Enter pressed Add DSA Local: %r" % (selected_state(),))
 launch = "Former State: \nEvent: Simulation launched\nNew State: Null\n"
 added = "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n"
-keyboard.press(ALT, ord("s"))
+press("Alt", "s")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == launch),
       "Alt+S shows the first record: %r" % (pane.queryText().getText(0, -1),))
-keyboard.press(ALT, ord("n"))
+press("Alt", "n")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == added),
       "Alt+N shows the next record: %r" % (pane.queryText().getText(0, -1),))
-keyboard.press(ALT, ord("q"))
+press("Alt", "q")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == ""), "Alt+Q ends the replay")
 
-# Maximize and Restore from the compositor's own keys: larger, then the normal size again.
-keyboard.press(SUPER, UP)
-check(wait_for(lambda: size(dialog)[0] > normal[0] and size(dialog)[1] > normal[1]),
-      "Super+Up maximized the window: %r" % (size(dialog),))
-keyboard.press(SUPER, DOWN)
-check(wait_for(lambda: size(dialog) == normal),
-      "Super+Down restored the window to its normal size: %r" % (size(dialog),))
+# Maximize and Restore by the compositor's own means: larger, then the normal size again.
+check(compositor.maximize("YOX")
+      and wait_for(lambda: size(dialog)[0] > normal[0] and size(dialog)[1] > normal[1]),
+      "%s maximized the window: %r" % (compositor.MAXIMIZE, size(dialog)))
+check(compositor.restore("YOX") and wait_for(lambda: size(dialog) == normal),
+      "%s restored the window to its normal size: %r" % (compositor.RESTORE, size(dialog)))
+
+if COMPOSITOR == "kwin":
+    # What the window manager makes of the window: the desktop entry that a task manager
+    # matches it with, and the actions its title bar offers.
+    seen = compositor.window("YOX")
+    check(seen["desktopFileName"] == ENTRY,
+          "KWin matches the window with the desktop entry %s, not %r (resource class %r)"
+          % (ENTRY, seen["desktopFileName"], seen["resourceClass"]))
+    check(seen["minimizable"] and seen["maximizable"],
+          "KWin offers Minimize and Maximize: %r" % (seen,))
+    # Minimized, the window gives up the keyboard; shown again, it has its normal size and
+    # takes the keys again (the window menu below needs them).
+    compositor.order("YOX", "w.minimized = true;")
+    check(wait_for(lambda: compositor.window("YOX")["minimized"] and not active()),
+          "KWin minimized the window: %r, active %r" % (compositor.window("YOX"), active()))
+    compositor.order("YOX", "w.minimized = false; workspace.activeClient = w;")
+    check(wait_for(lambda: not compositor.window("YOX")["minimized"] and active()),
+          "KWin showed the window again: %r, active %r" % (compositor.window("YOX"), active()))
+    check(size(dialog) == normal, "shown again at its normal size: %r" % (size(dialog),))
 
 # The window menu, from a right click on the window's background (Alt+Space is the
-# compositor's own key there), and its About box. A Wayland client is not told where its
-# window is, so the toolkit's protocol log says it: where the pointer, moved to a known place,
-# entered the window's surface, and the window's geometry, whose frame is drawn by the toolkit
-# around the dialog's client area.
+# compositor's own key there), and its About box. The pointer goes to the client area's point
+# (5, 5), on the background: KWin says where the window's surface is, and is told where to put
+# the pointer; mutter's pointer only moves by steps, and a Wayland client is not told where its
+# window is, so the toolkit's protocol log says it: where the pointer entered the window's
+# surface, and the window's geometry, which holds the frame around the dialog's client area where
+# the toolkit draws it (KWin draws its own).
 def protocol():
     with open("protocol.txt", encoding="utf-8", errors="replace") as f:
         return f.read()
 
 
-keyboard.move(-10000, -10000)  # to the monitor's top left corner, where it stops
-keyboard.move(640, 400)
 entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
 
 
@@ -162,46 +219,37 @@ def pointer():
     return tuple(float(v) for v in places[-1]) if places else None
 
 
-check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
+def at(place):
+    here = pointer()
+    return here is not None and abs(here[0] - place[0]) < 1 and abs(here[1] - place[1]) < 1
+
+
 gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
 border = (gw - normal[0]) // 2
 title = gh - normal[1] - border
-# The client area's point (5, 5), on the background. A busy compositor may still be delivering
-# the moves above when the pointer's place is read, so the place is read again after each move
-# until the pointer is where it should be.
 target = (border + 5, title + 5)
-for _ in range(5):
-    here = pointer()
-    if abs(here[0] - target[0]) < 1 and abs(here[1] - target[1]) < 1:
-        break
-    keyboard.move(target[0] - here[0], target[1] - here[1])
-    wait_for(lambda: pointer() != here, 2.0)
-check(wait_for(lambda: pointer() is not None and abs(pointer()[0] - target[0]) < 1
-               and abs(pointer()[1] - target[1]) < 1, 2.0),
+if COMPOSITOR == "kwin":
+    compositor.place_on("YOX", *target)
+else:
+    compositor.place(640, 400)  # the monitor's middle, on the window
+    check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
+    # A busy compositor may still be delivering the moves above when the pointer's place is
+    # read, so the place is read again after each move until the pointer is where it should be.
+    for _ in range(5):
+        here = pointer()
+        if at(target):
+            break
+        compositor.move(target[0] - here[0], target[1] - here[1])
+        wait_for(lambda: pointer() != here, 2.0)
+check(wait_for(lambda: at(target), 2.0),
       "the pointer reached the window's background: %r, not %r" % (pointer(), target))
-events = []
+compositor.click("right")
 
 
-def on_showing(event):
-    try:
-        events.append((event.source.getRoleName(), event.detail1))
-    except GLib.Error:  # gone by now
-        pass
-
-
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-keyboard.click(BUTTON_RIGHT)
-
-
-def menu_shown():
-    return any(w.getRoleName() == "popup menu" and w.getState().contains(pyatspi.STATE_SHOWING)
-               for w in app)
-
-
-check(wait_for(lambda: ("popup menu", 1) in events or menu_shown()),
+check(wait_for(lambda: ("popup menu", 1) in events),
       "a right click on the background opens the window's menu")
 pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
-keyboard.press(ord("a"))
+press("a")
 about = None
 if wait_for(lambda: any(w.name == "About YOX" for w in app)):
     about = next(w for w in app if w.name == "About YOX")
@@ -209,11 +257,15 @@ check(about is not None, "the window's menu opens the About box")
 if about is not None:
     check(wait_for(lambda: about.getState().contains(pyatspi.STATE_ACTIVE)),
           "the About box is active")
-    keyboard.press(RETURN)
+    if COMPOSITOR == "kwin":
+        seen = compositor.window("About YOX")
+        check(seen is not None and seen["transient"] and seen["transientFor"] == "YOX",
+              "KWin holds the About box for a dialog of the main window: %r" % (seen,))
+    press("Return")
     check(wait_for(lambda: not any(w.name == "About YOX" for w in app)),
           "Enter closes the About box")
 
-keyboard.stop()
+compositor.stop()
 exit_button = find(dialog, "Exit", "push button").queryAction()
 exit_button.doAction([exit_button.getName(i) for i in range(exit_button.nActions)].index("Press"))
 pump(0.3)

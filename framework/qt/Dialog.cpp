@@ -3,6 +3,8 @@
 #include "DialogWidget.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QWindow>
 
 struct CDialog::NativeDialogState {
     QEventLoop* loop = nullptr; // while DoModal runs
@@ -42,7 +44,13 @@ int CDialog::DoModal() {
         if (m_hWnd->parentWidget())
             m_hWnd->setWindowModality(Qt::ApplicationModal);
         m_hWnd->show();
-        m_hWnd->activateWindow();
+        // A box opened from a popup menu: until the compositor takes the keyboard from the
+        // menu, the menu is still the focus window, its native window gone, and the toolkit's
+        // Wayland activation request reads that native window (a crash under KWin). The
+        // compositor activates the new box itself.
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (!focus || focus->handle())
+            m_hWnd->activateWindow();
         loop.exec(QEventLoop::DialogExec);
         m_nativeDialog->loop = nullptr;
     }

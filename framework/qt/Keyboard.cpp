@@ -67,6 +67,10 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     const bool plain = mods == Qt::NoModifier;
     const bool alt = mods == Qt::AltModifier;
     const bool noCtrlAlt = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // Tab, the arrows, Enter and Escape as they act alone; the logo key's are the desktop's.
+    const bool asAlone =
+        !(mods & Qt::MetaModifier) &&
+        KeyActsAsAlone((mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0);
     const int at = IndexOf(focus);
     Control* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
     const unsigned wants = focused ? focused->DialogCodes() : 0;
@@ -82,17 +86,17 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (!noCtrlAlt)
+        if (!asAlone)
             return false;
         return MoveFocus(at, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier), false);
     case Qt::Key_Escape:
-        if (!plain)
+        if (!asAlone)
             return false;
         Command(IDCANCEL);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!noCtrlAlt)
+        if (!asAlone)
             return false;
         // No default push button: Enter presses the focused button, and anywhere else is OK.
         if (wants & kPushButton)
@@ -121,10 +125,8 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
         if (wants & kWantsArrows)
             return false;
         // An arrow that does not move the focus is still the dialog's, or the button would move
-        // it along the tab order; with the logo key it does nothing, as where that key's arrows
-        // are the desktop's.
-        if ((mods & Qt::MetaModifier) ||
-            !ArrowMovesFocus((mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0))
+        // it along the tab order.
+        if (!asAlone)
             return true;
         return MoveFocus(at, key == Qt::Key_Right || key == Qt::Key_Down, true);
     default:

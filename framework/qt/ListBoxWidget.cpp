@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ListBox.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,6 +148,25 @@ void ListBoxWidget::currentChanged(const QModelIndex& current, const QModelIndex
         QListWidget::currentChanged(current, previous);
     else
         QAbstractItemView::currentChanged(current, previous);
+}
+
+// Where the focus comes to the list, a screen reader hears which row is current, as it does when
+// the row changes under the focus: the toolkit tells it only of the list, and does so after this
+// event, so the row follows once that is done.
+void ListBoxWidget::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    if (!QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !currentIndex().isValid())
+                return;
+            QAccessibleEvent row(this, QAccessible::Focus);
+            row.setChild(currentIndex().row());
+            QAccessible::updateAccessibility(&row);
+        },
+        Qt::QueuedConnection);
 }
 
 void ListBoxWidget::showEvent(QShowEvent* event) {

@@ -136,9 +136,12 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     }
     const bool arrow = msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
                        msg->wParam == VK_DOWN;
-    // Keys with Ctrl or Alt are the dialog manager's, but for an arrow that moves the focus as
-    // it does alone: the manager's move would land on the statics and group boxes.
-    if (ControlKeyDown() && !(arrow && yox::ArrowMovesFocus(KeyDown(VK_CONTROL), KeyDown(VK_MENU))))
+    // Keys with Ctrl or Alt are the dialog manager's, but for those of the layer's own that act
+    // as they do alone: the manager's arrows would land on the statics and group boxes, its
+    // Enter would not press a button that took the focus by a click, and its Tab would not go
+    // on from a button that disabled itself.
+    const bool ours = arrow || msg->wParam == VK_RETURN || msg->wParam == VK_TAB;
+    if (ControlKeyDown() && !(ours && yox::KeyActsAsAlone(KeyDown(VK_CONTROL), KeyDown(VK_MENU))))
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
 
     auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));

@@ -144,6 +144,44 @@ TEST_F(Sim, SystemMenuEndsWithTheAboutEntryWhoseCommandOpensTheBox) {
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
+// Presses Enter once the About box is the active window, through the system's input queue;
+// closes the box after some 5 s more if the key did not.
+struct EnterInAboutBox {
+    static inline bool pressed = false;
+    static inline bool closed = false; // by the fallback
+    static inline int ticks = 0;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND box = ::FindWindowW(nullptr, L"About YOX");
+        if (!box || !::IsWindowVisible(box) || ::GetForegroundWindow() != box)
+            return;
+        if (!pressed) {
+            INPUT keys[2] = {};
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wVk = VK_RETURN;
+            }
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            ::SendInput(2, keys, sizeof(INPUT));
+            pressed = true;
+        } else if (++ticks > 100 && !closed) {
+            closed = true;
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+        }
+    }
+};
+
+// Enter in the About box presses its OK, the focused button, and reaches nothing else.
+TEST_F(Sim, EnterInTheAboutBoxPressesOk) {
+    Launch(true);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, EnterInAboutBox::Tick);
+    ::SendMessageW(Dialog(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(EnterInAboutBox::pressed);
+    EXPECT_FALSE(EnterInAboutBox::closed);
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
 TEST_F(Sim, HelpKeyEndsInTheFailedToLaunchMessage) {
     Launch(true);
     WindowCloser::Arm(L"test_win_dialog"); // captioned with the application's name
