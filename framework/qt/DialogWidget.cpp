@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <utility>
 
@@ -246,11 +247,16 @@ void DialogWidget::changeEvent(QEvent* event) {
     }
     if (event->type() == QEvent::WindowStateChange && m_refitOnRestore &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        // Back in its normal state after the work area changed. Some managers say so before they
-        // put the normal geometry back: fitted again once they have.
-        QMetaObject::invokeMethod(
-            this, [this] { Refit(); }, Qt::QueuedConnection);
-        QTimer::singleShot(200, this, [this] { Refit(); });
+        // Back in its normal state after the work area changed. A minimized window comes back
+        // where it was; from maximized, some managers say so before they put the normal
+        // geometry back, and a window kept inside the area from the maximized one would stay
+        // there: fitted once they have.
+        if (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
+            (Qt::WindowMaximized | Qt::WindowFullScreen))
+            QTimer::singleShot(200, this, [this] { Refit(); });
+        else
+            QMetaObject::invokeMethod(
+                this, [this] { Refit(); }, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }
