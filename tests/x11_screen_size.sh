@@ -55,6 +55,56 @@ for round in 1 2; do
   eventually inside_work_area "$wid" || fail "on the larger screen again: $(leaves_work_area "$wid")"
 done
 
+# A window that is minimized or maximized while the screen changes is the window manager's; it
+# fits the screen as it is when it comes back to its normal state: its normal size where the
+# screen has grown meanwhile, smaller where it has shrunk.
+minimized() { xprop -id "$wid" WM_STATE | grep -q 'window state: Iconic'; }
+maximized() { xprop -id "$wid" _NET_WM_STATE | grep -q MAXIMIZED; }
+away() { # minimize|maximize
+  if [ "$1" = minimize ]; then
+    xdotool windowminimize --sync "$wid"
+    eventually minimized || fail "the window was not minimized"
+  else
+    wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+    eventually maximized || fail "the window was not maximized"
+  fi
+}
+back() { # minimize|maximize
+  if [ "$1" = minimize ]; then
+    wmctrl -i -a "$wid"
+    eventually not minimized || fail "the window was not restored from the minimized state"
+  else
+    wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+    eventually not maximized || fail "the window was not restored from the maximized state"
+  fi
+}
+# The screen in MODE (1280x800 or yox640) and the work area with it; then, unless the window is
+# away ($2), it is fitted: its normal size on the large screen, smaller on the small one.
+area_of() { if [ "$1" = yox640 ]; then echo "0, 0, 640, 480"; else echo "0, 0, 1280, 800"; fi; }
+fitted_to() {
+  if [ "$1" = yox640 ]; then smaller_than "$wid" "$normal"; else size_is "$wid" "$normal"; fi
+}
+on_screen() { # MODE [away]
+  screen_size "$1"
+  eventually work_area_is "$(area_of "$1")" || fail "openbox did not take the $1 screen"
+  [ -n "${2:-}" ] && return
+  eventually fitted_to "$1" || fail "the window is $(size_of "$wid") on the $1 screen"
+  eventually inside_work_area "$wid" || fail "on the $1 screen: $(leaves_work_area "$wid")"
+}
+for how in "minimize 1280x800" "minimize yox640" "maximize 1280x800" "maximize yox640"; do
+  read -r state mode <<<"$how"
+  if [ "$mode" = yox640 ]; then from=1280x800; else from=yox640; fi
+  # Fitted to the other screen first, the window in its normal state.
+  on_screen "$mode" && on_screen "$from"
+  away "$state"
+  on_screen "$mode" away
+  back "$state"
+  eventually fitted_to "$mode" ||
+    fail "$state, then $mode: the window is $(size_of "$wid") after the restore"
+  eventually inside_work_area "$wid" ||
+    fail "$state, then $mode, after the restore: $(leaves_work_area "$wid")"
+done
+
 # Exit, the control farthest right, is where the shrunk layout puts it and takes a click: the
 # program ends by itself. Its centre in dialog units (511, 312) of the 543 x 340 dialog.
 IFS=x read -r w h <<<"$(size_of "$wid")"

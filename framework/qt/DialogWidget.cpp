@@ -176,11 +176,15 @@ void DialogWidget::WatchScreen(QScreen* s) {
 // The work area or the screen has changed while the window is shown (a panel came or went, the
 // screen was resized, the window went to another screen): the window fits it again, smaller or
 // back to its normal size, and is kept inside it. A maximized or minimized window is the window
-// manager's.
+// manager's: it fits once it is back in its normal state.
 void DialogWidget::Refit() {
-    if (!isVisible() ||
-        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    if (!isVisible())
         return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        m_refitOnRestore = true;
+        return;
+    }
+    m_refitOnRestore = false;
     if (FitFrame()) // again once the window manager has taken the new size
         QMetaObject::invokeMethod(
             this, [this] { KeepInside(); }, Qt::QueuedConnection);
@@ -239,6 +243,14 @@ void DialogWidget::changeEvent(QEvent* event) {
         // window with one is restored by its window manager to where it was; a resize here
         // would also move it to where the maximized window stood.
         setFixedSize(m_clientSize);
+    }
+    if (event->type() == QEvent::WindowStateChange && m_refitOnRestore &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        // Back in its normal state after the work area changed. Some managers say so before they
+        // put the normal geometry back: fitted again once they have.
+        QMetaObject::invokeMethod(
+            this, [this] { Refit(); }, Qt::QueuedConnection);
+        QTimer::singleShot(200, this, [this] { Refit(); });
     }
     QWidget::changeEvent(event);
 }

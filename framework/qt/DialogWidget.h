@@ -67,6 +67,7 @@ private:
     bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
     bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing
     bool m_sizeCheckPending = false;
+    bool m_refitOnRestore = false; // the work area changed while minimized or maximized
     QSize m_clientSize;
     QMetaObject::Connection m_screenWatch[2];
     bool m_watchingWindow = false;

@@ -306,11 +306,13 @@ bool FitWorkArea(HWND hWnd, const DialogTemplate& t, HFONT& font) {
 }
 
 // The work area or the display has changed: the window fits it again, smaller or back to its
-// normal size, and is kept inside it. A minimized or maximized window is the system's.
-void Refit(HWND hWnd, const DialogTemplate& t, HFONT& font) {
-    if (::IsIconic(hWnd) || ::IsZoomed(hWnd))
+// normal size, and is kept inside it. A minimized or maximized window is the system's: it fits
+// once it is restored.
+void Refit(HWND hWnd, const DialogTemplate& t, CDialog::NativeDialogState& state) {
+    state.refitOnRestore = ::IsIconic(hWnd) || ::IsZoomed(hWnd);
+    if (state.refitOnRestore)
         return;
-    FitWorkArea(hWnd, t, font);
+    FitWorkArea(hWnd, t, state.fittedFont);
     RECT window;
     ::GetWindowRect(hWnd, &window);
     const RECT area = WorkAreaOf(hWnd);
@@ -409,11 +411,12 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         return TRUE; // the dialog holds the focus for a control that disabled itself
     if (message == WM_HELP)
         return TRUE; // the help key is handled before the dialog manager sees it
-    if ((message == WM_DISPLAYCHANGE ||
-         (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA)) &&
-        dialog->m_nativeDialog)
+    if (dialog->m_nativeDialog &&
+        (message == WM_DISPLAYCHANGE ||
+         (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) ||
+         (message == WM_SIZE && wParam == SIZE_RESTORED && dialog->m_nativeDialog->refitOnRestore)))
         if (const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate))
-            Refit(hWnd, *t, dialog->m_nativeDialog->fittedFont);
+            Refit(hWnd, *t, *dialog->m_nativeDialog);
     if (LRESULT drawn = 0; message == WM_NOTIFY && yox::win32::DrawButtonCaption(
                                                        reinterpret_cast<NMHDR*>(lParam), &drawn)) {
         ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, drawn);

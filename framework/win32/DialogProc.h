@@ -10,6 +10,8 @@ struct CDialog::NativeDialogState {
     bool modal = false;
     std::vector<unsigned char> templ; // the in-memory dialog template while it exists
     HFONT fittedFont = nullptr;       // the smaller font of a window shrunk to fit, while it exists
+    // The work area changed while the window was minimized or maximized: it fits at the restore.
+    bool refitOnRestore = false;
 
     static INT_PTR CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void Attach(CDialog* dialog, HWND hWnd);

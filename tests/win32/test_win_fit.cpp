@@ -132,4 +132,58 @@ TEST_F(Sim, TheWindowFitsTheWorkAreaAProgramSets) {
     EXPECT_EQ(LeavesArea(Dialog(), full), "");
 }
 
+// A window that is minimized or maximized while the display changes is the system's; it fits
+// the display as it is when it is restored: smaller where the display shrank meanwhile, its
+// normal layout and font where it grew back.
+TEST_F(Sim, AWindowAwayWhileTheDisplayChangesFitsWhenRestored) {
+    Launch(true);
+    const RECT normal = WindowRect(Dialog());
+    const Layout normalLayout(Dialog());
+    struct Restore {
+        ~Restore() { ::ChangeDisplaySettingsW(nullptr, 0); }
+    } restore;
+    // The display small (640x480) or large (1280x800), once the window has heard of it.
+    auto display = [&](bool small) {
+        const DWORD width = small ? 640 : 1280;
+        Display(width, small ? 480 : 800);
+        EXPECT_TRUE(PumpUntil(
+            Dialog(), [&] { return ::GetSystemMetrics(SM_CXSCREEN) == static_cast<int>(width); }));
+        Pump(Dialog());
+    };
+    // Whether the window is fitted to that display: inside it and smaller, or of its normal size.
+    auto fitted = [&](bool small) {
+        const RECT now = WindowRect(Dialog());
+        if (!LeavesArea(Dialog(), MonitorWorkArea(Dialog())).empty())
+            return false;
+        return small ? Width(now) < Width(normal)
+                     : Width(now) == Width(normal) && Height(now) == Height(normal);
+    };
+    struct Away {
+        int show;
+        const char* name;
+        BOOL (*holds)(HWND);
+    };
+    for (const Away away :
+         {Away{SW_MINIMIZE, "minimized", ::IsIconic}, Away{SW_MAXIMIZE, "maximized", ::IsZoomed}}) {
+        for (const bool shrink : {true, false}) {
+            SCOPED_TRACE(std::string(away.name) +
+                         (shrink ? ", the display shrinking" : ", the display growing back"));
+            // Fitted to the display it starts from, in its normal state.
+            display(shrink);
+            display(!shrink);
+            ASSERT_TRUE(PumpUntil(Dialog(), [&] { return fitted(!shrink); }))
+                << "before: " << Describe(WindowRect(Dialog()));
+            ::ShowWindow(Dialog(), away.show);
+            ASSERT_TRUE(PumpUntil(Dialog(), [&] { return away.holds(Dialog()) != FALSE; }));
+            display(shrink);
+            ::ShowWindow(Dialog(), SW_RESTORE);
+            EXPECT_TRUE(PumpUntil(Dialog(), [&] { return fitted(shrink); }))
+                << "the window is " << Describe(WindowRect(Dialog())) << " after the restore; "
+                << LeavesArea(Dialog(), MonitorWorkArea(Dialog()));
+            if (!shrink)
+                ExpectSameLayout(Layout(Dialog()), normalLayout);
+        }
+    }
+}
+
 } // namespace
