@@ -153,6 +153,8 @@ events.clear()
 pyatspi.Registry.generateMouseEvent(extents.x + 5, extents.y + 5, "b3c")
 check(wait_for(lambda: any(e[0] == "object:state-changed:showing" and e[2] == "popup menu"
                            and e[3] == 1 for e in events)), "the window's menu opens")
+menus = [e[1] for e in events if e[0] == "object:state-changed:showing" and e[2] == "popup menu"]
+check(menus and all(name == "System" for name in menus), "the window's menu is named: %r" % menus)
 pyatspi.Registry.generateKeyboardEvent(ord("a"), None, pyatspi.KEY_SYM)
 check(wait_for(lambda: about_box() is not None), "the About box opens")
 before = log_bytes()

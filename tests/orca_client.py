@@ -68,4 +68,10 @@ key("Tab", "List with 9 items.", "Null.")
 said = key("Up", "Nominal.")
 said += key("alt+r", "Restart and Clear Log push button.", "Null")
 check(said.count("Nominal.") + said.count("Nominal") == 1, "the forced state said once: %r" % said)
+
+# The window's menu opened by a key starts on its first item that can be chosen, which is said;
+# Escape goes back to the button the user was at.
+key("shift+F10", "Move.")
+key("Down", "Minimize.")
+key("Escape", "Restart and Clear Log push button.")
 finish("Orca session ok")

@@ -12,6 +12,7 @@ namespace yox::qt {
 std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd) {
     auto* menu = new QMenu(wnd->GetSafeHwnd());
     menu->setObjectName(QStringLiteral("systemMenu"));
+    menu->setAccessibleName(QStringLiteral("System")); // as the platform names the window's menu
     auto result = std::make_unique<CMenu>(menu);
     result->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
     result->AppendMenu(MF_STRING, SC_MOVE, "&Move");

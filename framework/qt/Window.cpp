@@ -183,8 +183,18 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 window->startSystemMove();
             break;
         case SC_KEYMENU:
-            if (CMenu* menu = GetSystemMenu(FALSE); menu && menu->GetSafeHmenu())
-                menu->GetSafeHmenu()->popup(m_hWnd->mapToGlobal(QPoint(0, 0)));
+            if (CMenu* menu = GetSystemMenu(FALSE); menu && menu->GetSafeHmenu()) {
+                QMenu* popup = menu->GetSafeHmenu();
+                popup->popup(m_hWnd->mapToGlobal(QPoint(0, 0)));
+                // Opened by a key, the menu starts on its first item that can be chosen, as
+                // the platform's does, so that the keys and a screen reader have a place in it.
+                const QList<QAction*> items = popup->actions();
+                const auto first = std::find_if(items.begin(), items.end(), [](QAction* a) {
+                    return a->isEnabled() && !a->isSeparator() && a->isVisible();
+                });
+                if (first != items.end())
+                    popup->setActiveAction(*first);
+            }
             break;
         default:
             break;
