@@ -292,17 +292,17 @@ def point_at(target, what):
     if COMPOSITOR == "kwin":
         compositor.place_on("YOX", *target)
     else:
-        compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)  # the monitor's middle, on the window
-        check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
+        if pointer() is None:
+            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)  # the monitor's middle, on the window
+            check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
         # A busy compositor may still be delivering the moves above when the pointer's place is
-        # read, so the place is read again after each move until the pointer is where it should
-        # be.
-        for _ in range(5):
+        # read; each move is waited for, and made again only where it was lost.
+        for _ in range(3):
             here = pointer()
             if at(target):
                 break
             compositor.move(target[0] - here[0], target[1] - here[1])
-            wait_for(lambda: pointer() != here, 2.0)
+            wait_for(lambda: at(target))
     check(wait_for(lambda: at(target), 2.0),
           "the pointer reached %s: %r, not %r" % (what, pointer(), target))
 
