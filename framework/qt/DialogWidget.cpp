@@ -178,30 +178,43 @@ void DialogWidget::WatchScreen(QScreen* s) {
 // screen was resized, the window went to another screen): the window fits it again, smaller or
 // back to its normal size, and is kept inside it. A maximized or minimized window is the window
 // manager's: it fits once it is back in its normal state.
-void DialogWidget::Refit() {
+bool DialogWidget::Refit() {
     if (!isVisible())
-        return;
+        return false;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
         m_refitOnRestore = true;
-        return;
+        return false;
     }
     m_refitOnRestore = false;
-    if (FitFrame()) // again once the window manager has taken the new size
+    const bool laidOut = FitFrame();
+    if (laidOut) // again once the window manager has taken the new size
         QMetaObject::invokeMethod(
             this, [this] { KeepInside(); }, Qt::QueuedConnection);
-    KeepInside();
+    return KeepInside() || laidOut;
 }
 
-void DialogWidget::KeepInside() {
+// Fitted again a little later, for as long as that changes the window (up to `tries` times): a
+// window manager restoring a maximized window may tell the new geometry and its frame in steps,
+// and the toolkit learns the frame's size only at the window's next configuration.
+void DialogWidget::RefitWhenSettled(int tries) {
+    QTimer::singleShot(200, this, [this, tries] {
+        if (Refit() && tries > 1)
+            RefitWhenSettled(tries - 1);
+    });
+}
+
+bool DialogWidget::KeepInside() {
     const QScreen* s = screen();
     if (!s)
-        return;
+        return false;
     const QRect frame = frameGeometry();
     const CPoint at = KeptInside(
         ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(frame.size() - size(), s))),
         ToRect(s->availableGeometry()));
-    if (at.x != frame.x() || at.y != frame.y())
-        move(at.x, at.y);
+    if (at.x == frame.x() && at.y == frame.y())
+        return false;
+    move(at.x, at.y);
+    return true;
 }
 
 // The frame's functions as the window manager reads them at each mapping.
@@ -249,11 +262,11 @@ void DialogWidget::changeEvent(QEvent* event) {
         !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
         // Back in its normal state after the work area changed. A minimized window comes back
         // where it was; from maximized, some managers say so before they put the normal
-        // geometry back, and a window kept inside the area from the maximized one would stay
-        // there: fitted once they have.
+        // geometry and frame back, and a window fitted to the maximized ones would stay so:
+        // fitted once they have.
         if (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
             (Qt::WindowMaximized | Qt::WindowFullScreen))
-            QTimer::singleShot(200, this, [this] { Refit(); });
+            RefitWhenSettled(4);
         else
             QMetaObject::invokeMethod(
                 this, [this] { Refit(); }, Qt::QueuedConnection);

@@ -53,8 +53,9 @@ private:
     void Layout(const DialogUnits& du);
     bool FitFrame();
     void WatchScreen(QScreen* screen);
-    void Refit();
-    void KeepInside();
+    bool Refit(); // true when it changed the window's size or place
+    void RefitWhenSettled(int tries);
+    bool KeepInside();
     void SetFrameFunctions();
 
     const DialogTemplate& m_template;
