@@ -246,15 +246,17 @@ if COMPOSITOR == "kwin":
 was = focused()
 events.clear()
 press("Shift", "F10")
-check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
-      "Shift+F10 opens the window's menu, named System: %r" % (events,))
-# Restore is greyed while the window has its normal size: Move is the first that can be chosen.
-check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
-      "the menu starts on Move: %r" % (events,))
-press("Escape")
-check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
-      "Escape closes the window's menu: %r" % (events,))
-check(wait_for(lambda: focused() == was), "the focus is back on %r, not %r" % (was, focused()))
+opened = wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events)
+check(opened, "Shift+F10 opens the window's menu, named System: %r" % (events,))
+if opened:  # Escape without the menu would end the program
+    # Restore is greyed while the window has its normal size: Move is the first to be chosen.
+    check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
+          "the menu starts on Move: %r" % (events,))
+    press("Escape")
+    check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
+          "Escape closes the window's menu: %r" % (events,))
+    check(wait_for(lambda: focused() == was),
+          "the focus is back on %r, not %r" % (was, focused()))
 
 # The window menu, from a right click on the window's background (Alt+Space is the
 # compositor's own key there), and its About box. The pointer goes to the client area's point
