@@ -5,9 +5,13 @@ protocol), what the window shows read through AT-SPI. Under KWin, what the windo
 of the window (its desktop entry, the actions it offers, minimized or not) is read, and its
 maximize, restore and minimize ordered, through KWin's scripting.
 
-Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY   (the program already running, in the
-current directory, on a private session bus that the compositor and the AT-SPI bus share; the
-compositor mutter or kwin). Exits non-zero with the first difference found.
+On an output smaller than the window's normal size, the window, frame included, lies inside the
+output, with every control inside the window and every row of the list shown.
+
+Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY WIDTHxHEIGHT   (the program already
+running, in the current directory, on a private session bus that the compositor and the AT-SPI
+bus share; the compositor mutter or kwin, its output that size). Exits non-zero with the first
+difference found.
 """
 import re
 import sys
@@ -17,6 +21,7 @@ from atspi_support import check, find, finish, pump, wait_for
 from gi.repository import Gio, GLib
 
 APP, COMPOSITOR, ENTRY = sys.argv[1:4]
+OUTPUT = tuple(int(v) for v in sys.argv[4].split("x"))
 
 
 def application():
@@ -33,8 +38,8 @@ class Mutter:
     keyboard and pointer. Maximize and restore are the compositor's own keys."""
 
     KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
-               "Down": 0xff54}
-    BUTTONS = {"right": 0x111}  # the kernel's code of the right mouse button
+               "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b}
+    BUTTONS = {"left": 0x110, "right": 0x111}  # the kernel's codes of the mouse buttons
     MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
 
     def __init__(self):
@@ -45,6 +50,7 @@ class Mutter:
         path = desktop.call_sync("CreateSession", None, 0, -1, None).unpack()[0]
         self.session = Gio.DBusProxy.new_sync(bus, 0, None, name, path, name + ".Session")
         self.session.call_sync("Start", None, 0, -1, None)
+        self.where = (0, 0)  # where the pointer was sent on the monitor
 
     def key(self, key, pressed):
         keysym = self.KEYSYMS.get(key) or ord(key)
@@ -54,11 +60,13 @@ class Mutter:
     def move(self, dx, dy):
         self.session.call_sync("NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)),
                                0, -1, None)
+        self.where = (self.where[0] + dx, self.where[1] + dy)
 
     def place(self, x, y):
         """Moves the pointer to a place on the monitor: from its top left corner, where a move
         away stops."""
         self.move(-10000, -10000)
+        self.where = (0, 0)
         self.move(x, y)
 
     def click(self, button):
@@ -111,20 +119,21 @@ def active():
     return dialog.getState().contains(pyatspi.STATE_ACTIVE)
 
 
-# The window menu is not in the tree a client can walk: it is seen by the event of its showing.
-# The toolkit sends only the events that it has learnt someone listens to, so the listener is
-# registered long before the menu opens.
+# The window menu is not in the tree a client can walk: it is seen by the events of its showing
+# and of its item that becomes the current one. The toolkit sends only the events that it has
+# learnt someone listens to, so the listener is registered long before the menu opens.
 events = []
+MENU_EVENTS = ("object:state-changed:showing", "object:state-changed:focused")
 
 
-def on_showing(event):
+def on_menu_event(event):
     try:
-        events.append((event.source.getRoleName(), event.detail1))
+        events.append((event.type, event.source.getRoleName(), event.source.name, event.detail1))
     except GLib.Error:  # gone by now
         pass
 
 
-pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+pyatspi.Registry.registerEventListener(on_menu_event, *MENU_EVENTS)
 
 if COMPOSITOR == "kwin":
     from kwin_support import KWin
@@ -134,7 +143,34 @@ else:
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)
-check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
+if OUTPUT >= (815, 553):
+    check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
+else:
+    check(normal[0] < 815 and normal[1] < 553, "the window is shrunk: %r" % (normal,))
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def inside(box, area):
+    return (area[0] <= box[0] and area[1] <= box[1] and box[0] + box[2] <= area[0] + area[2]
+            and box[1] + box[3] <= area[1] + area[3])
+
+
+def controls(node):
+    for child in node:
+        if child.getRoleName() in ("push button", "list"):
+            yield child
+        yield from controls(child)
+
+
+outside = [(c.name, extents(c)) for c in controls(dialog) if not inside(extents(c), (0, 0) + normal)]
+check(not outside, "every control lies inside the %r window: %r" % (normal, outside))
+cut = [(row.name, extents(row)) for row in state_list
+       if not inside(extents(row), extents(state_list))]
+check(not cut, "the list %r shows every row: %r" % (extents(state_list), cut))
 
 def focused():
     def walk(node):
@@ -172,9 +208,15 @@ check(wait_for(lambda: pane.queryText().getText(0, -1) == added),
 press("Alt", "q")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == ""), "Alt+Q ends the replay")
 
-# Maximize and Restore by the compositor's own means: larger, then the normal size again.
-check(compositor.maximize("YOX")
-      and wait_for(lambda: size(dialog)[0] > normal[0] and size(dialog)[1] > normal[1]),
+
+# Maximize and Restore by the compositor's own means: larger (on a small output, the window
+# already fills it one way), then the normal size again.
+def larger():
+    now = size(dialog)
+    return now != normal and now[0] >= normal[0] and now[1] >= normal[1]
+
+
+check(compositor.maximize("YOX") and wait_for(larger),
       "%s maximized the window: %r" % (compositor.MAXIMIZE, size(dialog)))
 check(compositor.restore("YOX") and wait_for(lambda: size(dialog) == normal),
       "%s restored the window to its normal size: %r" % (compositor.RESTORE, size(dialog)))
@@ -197,6 +239,22 @@ if COMPOSITOR == "kwin":
     check(wait_for(lambda: not compositor.window("YOX")["minimized"] and active()),
           "KWin showed the window again: %r, active %r" % (compositor.window("YOX"), active()))
     check(size(dialog) == normal, "shown again at its normal size: %r" % (size(dialog),))
+
+# Shift+F10 opens the window's menu on its first item that can be chosen; Escape closes it and
+# the focus is where it was. It comes after KWin's minimize: once a menu had been opened and
+# closed by keys, the window went on saying it was active when KWin minimized it.
+was = focused()
+events.clear()
+press("Shift", "F10")
+check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
+      "Shift+F10 opens the window's menu, named System: %r" % (events,))
+# Restore is greyed while the window has its normal size: Move is the first that can be chosen.
+check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
+      "the menu starts on Move: %r" % (events,))
+press("Escape")
+check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
+      "Escape closes the window's menu: %r" % (events,))
+check(wait_for(lambda: focused() == was), "the focus is back on %r, not %r" % (was, focused()))
 
 # The window menu, from a right click on the window's background (Alt+Space is the
 # compositor's own key there), and its About box. The pointer goes to the client area's point
@@ -227,28 +285,42 @@ def at(place):
 gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
 border = (gw - normal[0]) // 2
 title = gh - normal[1] - border
-target = (border + 5, title + 5)
+
+
+def point_at(target, what):
+    """Puts the pointer on the point TARGET of the window's surface."""
+    if COMPOSITOR == "kwin":
+        compositor.place_on("YOX", *target)
+    else:
+        if pointer() is None:
+            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)  # the monitor's middle, on the window
+            check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
+        # A busy compositor may still be delivering the moves above when the pointer's place is
+        # read; each move is waited for, and made again only where it was lost.
+        for _ in range(3):
+            here = pointer()
+            if at(target):
+                break
+            compositor.move(target[0] - here[0], target[1] - here[1])
+            wait_for(lambda: at(target))
+    check(wait_for(lambda: at(target), 2.0),
+          "the pointer reached %s: %r, not %r" % (what, pointer(), target))
+
+
+point_at((border + 5, title + 5), "the window's background")
+# The whole window, frame included, on the output: KWin says where its frame is; under mutter
+# the window's geometry is where the pointer was sent less where it is in the window.
 if COMPOSITOR == "kwin":
-    compositor.place_on("YOX", *target)
+    frame = compositor.window("YOX")["frame"]
 else:
-    compositor.place(640, 400)  # the monitor's middle, on the window
-    check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
-    # A busy compositor may still be delivering the moves above when the pointer's place is
-    # read, so the place is read again after each move until the pointer is where it should be.
-    for _ in range(5):
-        here = pointer()
-        if at(target):
-            break
-        compositor.move(target[0] - here[0], target[1] - here[1])
-        wait_for(lambda: pointer() != here, 2.0)
-check(wait_for(lambda: at(target), 2.0),
-      "the pointer reached the window's background: %r, not %r" % (pointer(), target))
+    frame = [round(compositor.where[0] - border - 5), round(compositor.where[1] - title - 5), gw, gh]
+check(inside(frame, (0, 0) + OUTPUT), "the window's frame %r lies inside the output %r"
+      % (frame, OUTPUT))
+events.clear()
 compositor.click("right")
-
-
-check(wait_for(lambda: ("popup menu", 1) in events),
-      "a right click on the background opens the window's menu")
-pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
+      "a right click on the background opens the window's menu: %r" % (events,))
+pyatspi.Registry.deregisterEventListener(on_menu_event, *MENU_EVENTS)
 press("a")
 about = None
 if wait_for(lambda: any(w.name == "About YOX" for w in app)):
@@ -265,10 +337,12 @@ if about is not None:
     check(wait_for(lambda: not any(w.name == "About YOX" for w in app)),
           "Enter closes the About box")
 
+# A click on Exit, where the window shows it, ends the program.
+x, y, w, h = extents(find(dialog, "Exit", "push button"))
+point_at((border + x + w // 2, title + y + h // 2), "Exit")
+compositor.click("left")
+check(wait_for(lambda: application() is None), "a click on Exit ends the program")
 compositor.stop()
-exit_button = find(dialog, "Exit", "push button").queryAction()
-exit_button.doAction([exit_button.getName(i) for i in range(exit_button.nActions)].index("Press"))
-pump(0.3)
 
 with open("YOXLog.txt", "rb") as f:
     log = f.read()

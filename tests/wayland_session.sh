@@ -6,11 +6,13 @@
 # restore and minimize through KWin's scripting. What the program asks of the compositor is read
 # from the toolkit's protocol log: the app id names the desktop entry, and the About box is a
 # dialog of the main window (its parent is the main window's toplevel).
-# Usage: wayland_session.sh mutter|kwin YOX-BINARY CLIENT-SCRIPT
+# On an output smaller than the window's normal size, the window fits it whole, frame included.
+# Usage: wayland_session.sh mutter|kwin WIDTHxHEIGHT YOX-BINARY CLIENT-SCRIPT
 set -euo pipefail
 compositor=$1
-yox=$2
-client=$3
+output=$2
+yox=$3
+client=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 python=/usr/bin/python3 # Debian's interpreter, with its gi bindings
 source "$here/session_common.sh"
@@ -36,7 +38,7 @@ unset DISPLAY
 socket=yox-wayland-$$
 case $compositor in
   mutter)
-    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display "$socket" \
+    mutter --headless --wayland --no-x11 --virtual-monitor "$output" --wayland-display "$socket" \
       >compositor.txt 2>&1 &
     ;;
   kwin)
@@ -50,7 +52,7 @@ case $compositor in
       kwin=(env KWIN_FORCE_OWN_QPA=1 "$loader" "$(command -v kwin_wayland)")
     fi
     # Its permission checks off: the fake-input protocol is for the clients KWin trusts.
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${kwin[@]}" --virtual --width 1280 --height 800 \
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${kwin[@]}" --virtual --width "${output%x*}" --height "${output#*x}" \
       --socket "$socket" --no-lockscreen --no-kactivities >compositor.txt 2>&1 &
     ;;
 esac
@@ -69,7 +71,7 @@ yox_pid=$!
 pids+=("$yox_pid")
 status=0
 entry=$(basename "$here/../packaging/"*.desktop .desktop)
-"$python" "$client" "$(basename "$yox")" "$compositor" "$entry" || status=$?
+"$python" "$client" "$(basename "$yox")" "$compositor" "$entry" "$output" || status=$?
 timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
 wait "$yox_pid" || { echo "the program failed"; grep -v '^\[' protocol.txt; exit 1; }
 
