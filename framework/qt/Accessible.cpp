@@ -227,17 +227,19 @@ bool InsideControl(QObject* object) {
 
 QAccessible::UpdateHandler g_nextUpdateHandler = nullptr;
 
-// Every event the toolkit raises for assistive technology passes here while it listens; what
-// comes from outside the tree stops, the rest goes on as it would have gone without this.
+// Every event the toolkit raises for assistive technology passes here; while nothing listens
+// it stops at once, what comes from outside the tree stops too, and the rest goes on as it
+// would have gone without this.
 void PassOnFromTree(QAccessibleEvent* event) {
-    if (InsideControl(event->object()))
+    if (!QAccessible::isActive() || InsideControl(event->object()))
         return;
     if (g_nextUpdateHandler) {
         g_nextUpdateHandler(event);
         return;
     }
     // The toolkit has applied a model change to the list's interface before it came here, and
-    // its bridge to the bus ignores it: sent round again it would be applied twice.
+    // the bridge to the bus of the toolkit this is built on (6.4) ignores it: sent round again
+    // it would be applied twice. (A bridge that sends it on would need it here.)
     if (event->type() == QAccessible::TableModelChanged)
         return;
     QAccessible::installUpdateHandler(nullptr);

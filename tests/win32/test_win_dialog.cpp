@@ -152,9 +152,15 @@ struct EnterInAboutBox {
     static inline int ticks = 0;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         const HWND box = ::FindWindowW(nullptr, L"About YOX");
-        if (!box || !::IsWindowVisible(box) || ::GetForegroundWindow() != box)
+        if (!box || !::IsWindowVisible(box))
             return;
-        if (!pressed) {
+        // However the box fares, it is closed in the end, so that the test fails and goes on.
+        if (++ticks > 200 && !closed) { // 10 s
+            closed = true;
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+            return;
+        }
+        if (!pressed && ::GetForegroundWindow() == box) {
             INPUT keys[2] = {};
             for (INPUT& key : keys) {
                 key.type = INPUT_KEYBOARD;
@@ -163,9 +169,6 @@ struct EnterInAboutBox {
             keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
             ::SendInput(2, keys, sizeof(INPUT));
             pressed = true;
-        } else if (++ticks > 100 && !closed) {
-            closed = true;
-            ::PostMessageW(box, WM_CLOSE, 0, 0);
         }
     }
 };
