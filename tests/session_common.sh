@@ -48,14 +48,26 @@ find_window() {
 toplevels() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | sort; }
 new_toplevel() { [ -n "$(comm -13 <(echo "$1") <(toplevels))" ]; }
 
-# Where the window's frame leaves the work area that the window manager publishes: a line that
+# The work area that the window manager publishes (x y width height), or the whole screen where
+# it publishes none (KWin without panels).
+work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ,)
+  if [[ "$area" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+ ]]; then
+    echo "${BASH_REMATCH[0]}"
+  else
+    xwininfo -root | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print 0, 0, w, h}'
+  fi
+}
+
+# Where the window's frame leaves the work area: a line that
 # says so, else nothing.
 leaves_work_area() {
   local x y w h left right top bottom ax ay aw ah
   read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
     /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
   read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+  read -r ax ay aw ah < <(work_area)
   if [ -z "$bottom" ]; then
     echo "the window has no frame"
   elif ((x - left < ax || y - top < ay || x + w + right > ax + aw || y + h + bottom > ay + ah)); then
@@ -63,6 +75,23 @@ leaves_work_area() {
   fi
 }
 inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
+# Where the window's frame stands off the centre of the work area (by more than the pixel that
+# an odd difference leaves), or that it has no frame yet: a line that says so, else nothing.
+off_centre() {
+  local x y w h left right top bottom ax ay aw ah dx dy
+  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r ax ay aw ah < <(work_area)
+  # A manager may set empty extents before it frames the window.
+  [ -n "$bottom" ] && ((left + right + top + bottom > 0)) || { echo "the window has no frame"; return; }
+  dx=$(((x - left - ax) - (ax + aw - (x + w + right))))
+  dy=$(((y - top - ay) - (ay + ah - (y + h + bottom))))
+  if ((dx < -1 || dx > 1 || dy < -1 || dy > 1)); then
+    echo "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, is off the centre of the work area ${aw}x$ah at ($ax, $ay) by ($dx, $dy)"
+  fi
+}
+centred() { [ -z "$(off_centre "$1")" ]; }
 work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 picture() { import -window "$1" "ppm:$2"; }
 painted() {

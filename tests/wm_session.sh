@@ -3,7 +3,7 @@
 # minimize and maximize, Maximize by every way the manager has (its title bar's button, a
 # double-click on the title, its own menu or keys, a client's request), Restore back to the
 # same place and size, Maximize still there after a minimize and a restore, a normal size that
-# stays fixed, and an About box, transient for the window, that offers only its close box.
+# stays fixed, a window centred with its frame, and an About box, transient for the window, that offers only its close box.
 # Usage: wm_session.sh YOX-BINARY WINDOW-MANAGER   (openbox, icewm, mutter or kwin; run under
 # xvfb_run.sh)
 set -euo pipefail
@@ -67,6 +67,8 @@ xprop -id "$wid" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' |
 if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then fail "the window is modal"; fi
 eventually offers "$wid" MAXIMIZE_VERT || fail "Maximize is not offered: $(allowed "$wid")"
 offers "$wid" MINIMIZE || fail "Minimize is not offered: $(allowed "$wid")"
+# Centred with its frame, once the manager has told the frame's size.
+eventually centred "$wid" || fail "$(off_centre "$wid")"
 read -r x y w h < <(geometry "$wid")
 normal="$x $y $w $h"
 hints=$(xprop -id "$wid" _MOTIF_WM_HINTS)

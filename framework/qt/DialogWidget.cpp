@@ -93,7 +93,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // Once the window manager's frame has come: if the whole window does not fit the work area,
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = FrameGeometryOf(this).size() - size();
     const DialogUnits du = FitToScreen(m_template, frame, screen());
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
@@ -152,17 +152,18 @@ void DialogWidget::mousePressEvent(QMouseEvent* event) {
 void DialogWidget::Centre() {
     QRect area;
     if (m_centreOver)
-        area = m_centreOver->frameGeometry();
+        area = FrameGeometryOf(m_centreOver);
     else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     if (!area.isValid())
         return;
-    QSize frame = frameGeometry().size();
+    QSize frame = FrameGeometryOf(this).size();
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
-        frame = size() + (m_centreOver->frameGeometry().size() - m_centreOver->size());
-    frame += FrameRounding(frame - size(), screen());
-    const CPoint at = CentredPosition(frame.width(), frame.height(), ToRect(area), !m_centreOver);
-    move(at.x, at.y);
+        frame = size() + (area.size() - m_centreOver->size());
+    const QSize whole = frame + FrameRounding(frame - size(), screen());
+    const CPoint at = CentredPosition(whole.width(), whole.height(), ToRect(area), !m_centreOver);
+    MoveFrameTo(this, QPoint(at.x, at.y));
+    m_centredFrame = QRect(QPoint(at.x, at.y), frame);
 }
 
 void DialogWidget::WatchScreen(QScreen* s) {
@@ -207,13 +208,13 @@ bool DialogWidget::KeepInside() {
     const QScreen* s = screen();
     if (!s)
         return false;
-    const QRect frame = frameGeometry();
+    const QRect frame = FrameGeometryOf(this);
     const CPoint at = KeptInside(
         ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(frame.size() - size(), s))),
         ToRect(s->availableGeometry()));
     if (at.x == frame.x() && at.y == frame.y())
         return false;
-    move(at.x, at.y);
+    MoveFrameTo(this, QPoint(at.x, at.y));
     return true;
 }
 
@@ -237,16 +238,39 @@ bool DialogWidget::event(QEvent* event) {
     }
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         AnnounceBlocked(this, event->type() == QEvent::WindowBlocked);
-    if (event->type() == QEvent::WindowActivate && m_centrePending) {
-        m_centrePending = false;
-        if (frameGeometry().size() != size()) { // a frame has come: fit and centre the whole
-            if (FitFrame())                     // once the window manager has taken the new size
-                QMetaObject::invokeMethod(
-                    this, [this] { Centre(); }, Qt::QueuedConnection);
-            Centre();
-        }
-    }
+    // Centred with the frame once it has come: at the first activation, by which most window
+    // managers have put it around the window.
+    if (event->type() == QEvent::WindowActivate && std::exchange(m_centrePending, false))
+        CentreInFrame();
+    if (event->type() == QEvent::Move || event->type() == FrameExtentsChange())
+        KeepCentred();
+    if (event->type() == FrameExtentsChange())
+        return true;
     return QWidget::event(event);
+}
+
+// The window manager may frame the window only after its first activation, set the frame's
+// extents and its place in separate steps, or draw a sizing handle once the window asks for
+// resizing: a window of its normal size, still where it was centred, whose frame has come or
+// changed since is centred again with it.
+void DialogWidget::KeepCentred() {
+    if (!isVisible() || size() != m_clientSize ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = FrameGeometryOf(this);
+    if (frame.topLeft() == m_centredFrame.topLeft() && frame.size() != m_centredFrame.size() &&
+        !ManagerHasMaximized(this))
+        CentreInFrame();
+}
+
+// Fits and centres the whole window once a frame has come.
+void DialogWidget::CentreInFrame() {
+    if (FrameGeometryOf(this).size() == size())
+        return;
+    if (FitFrame()) // centred again once the window manager has taken the new size
+        QMetaObject::invokeMethod(
+            this, [this] { Centre(); }, Qt::QueuedConnection);
+    Centre();
 }
 
 void DialogWidget::changeEvent(QEvent* event) {
@@ -277,6 +301,7 @@ void DialogWidget::changeEvent(QEvent* event) {
 void DialogWidget::showEvent(QShowEvent* event) {
     // The window exists now and is not yet mapped: the window manager reads these at mapping.
     SetFrameFunctions();
+    WatchFrameExtents();
     if (QWindow* window = windowHandle(); window && !std::exchange(m_watchingWindow, true))
         connect(window, &QWindow::screenChanged, this, [this](QScreen* s) {
             WatchScreen(s);

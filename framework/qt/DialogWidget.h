@@ -56,6 +56,8 @@ private:
     bool Refit(); // true when it changed the window's size or place
     void RefitWhenSettled(int tries);
     bool KeepInside();
+    void CentreInFrame();
+    void KeepCentred();
     void SetFrameFunctions();
 
     const DialogTemplate& m_template;
@@ -64,6 +66,7 @@ private:
     DialogKeyboard m_keyboard;
     QPointer<QWidget> m_centreOver;
     bool m_centrePending = false;
+    QRect m_centredFrame; // where the window, frame included, was last centred
     bool m_fixedSize = false;
     bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
     bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing

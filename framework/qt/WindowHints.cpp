@@ -1,7 +1,11 @@
-// What a dialog asks of an X window manager besides Qt's own hints.
+// What a dialog asks of an X window manager besides Qt's own hints, and what it learns from it.
 #include "WindowHints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #ifdef YOX_HAVE_XCB
@@ -9,9 +13,12 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace yox::qt {
@@ -56,6 +63,78 @@ std::vector<xcb_atom_t> AtomList(xcb_connection_t* connection, const QWidget* wi
     if (listed)
         *listed = isList;
     return atoms;
+}
+
+// Posts FrameExtentsChange to the top-level window whose _NET_FRAME_EXTENTS changed.
+class FrameExtentsFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit FrameExtentsFilter(xcb_atom_t atom) : m_atom(atom) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->atom != m_atom)
+            return false;
+        if (QWidget* window = QWidget::find(static_cast<WId>(notify->window));
+            window && window->isWindow())
+            QCoreApplication::postEvent(window, new QEvent(FrameExtentsChange()));
+        return false; // the toolkit still sees it
+    }
+
+private:
+    xcb_atom_t m_atom;
+};
+
+// One filter for the program, installed again only for another application object.
+QPointer<QCoreApplication> watched;
+std::unique_ptr<FrameExtentsFilter> filter;
+
+// The client area where the X server has it, and the extents (left, top, right, bottom) that the
+// window manager has set around it, in the toolkit's pixels; false when it has set none.
+bool ServerFrame(const QWidget* window, QRect* client, QMargins* extents) {
+    xcb_connection_t* connection = ConnectionOf(window);
+    const QScreen* screen = window->screen();
+    if (!connection || !screen || !window->isVisible())
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_get_property_cookie_t property = xcb_get_property(
+        connection, 0, id, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
+    const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(connection, id);
+    xcb_get_property_reply_t* p = xcb_get_property_reply(connection, property, nullptr);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, geometry, nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        g ? xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, id, g->root, 0, 0), nullptr)
+          : nullptr;
+    std::uint32_t e[4] = {}; // left, right, top, bottom
+    bool set = p && t && p->type == XCB_ATOM_CARDINAL && p->format == 32 &&
+               xcb_get_property_value_length(p) == static_cast<int>(sizeof e);
+    if (set) {
+        std::memcpy(e, xcb_get_property_value(p), sizeof e);
+        set = std::all_of(std::begin(e), std::end(e), [](std::uint32_t v) { return v < 4096; });
+    }
+    if (set) {
+        // The toolkit's pixels are the server's divided by the ratio, from the screen's corner,
+        // which both share; a part of a pixel of frame counts as a whole one.
+        const qreal ratio = window->devicePixelRatioF() > 0 ? window->devicePixelRatioF() : 1.0;
+        const QPoint corner = screen->geometry().topLeft();
+        const auto logical = [ratio](int v) { return qRound(v / ratio); };
+        const auto outer = [ratio](std::uint32_t v) {
+            return static_cast<int>(std::ceil(v / ratio));
+        };
+        *client =
+            QRect(corner + QPoint(logical(t->dst_x - corner.x()), logical(t->dst_y - corner.y())),
+                  window->size());
+        *extents = QMargins(outer(e[0]), outer(e[2]), outer(e[1]), outer(e[3]));
+    }
+    std::free(p);
+    std::free(g);
+    std::free(t);
+    return set;
 }
 } // namespace
 #endif
@@ -144,6 +223,53 @@ bool ManagerHasMaximized(QWidget* window) {
     (void)window;
     return false;
 #endif
+}
+
+QEvent::Type FrameExtentsChange() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void WatchFrameExtents() {
+#ifdef YOX_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !qApp || watched == qApp)
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    const xcb_atom_t atom = Atom(x11->connection(), "_NET_FRAME_EXTENTS");
+    if (atom == XCB_ATOM_NONE)
+        return;
+    if (filter && watched)
+        watched->removeNativeEventFilter(filter.get());
+    filter = std::make_unique<FrameExtentsFilter>(atom);
+    qApp->installNativeEventFilter(filter.get());
+    watched = qApp;
+#endif
+}
+
+QRect FrameGeometryOf(const QWidget* window) {
+#ifdef YOX_HAVE_XCB
+    QRect client;
+    QMargins extents;
+    if (ServerFrame(window, &client, &extents))
+        return client.marginsAdded(extents);
+#endif
+    return window->frameGeometry();
+}
+
+void MoveFrameTo(QWidget* window, QPoint at) {
+#ifdef YOX_HAVE_XCB
+    // Placed by its client area, from where the server has the frame: the toolkit would place
+    // it by its own idea of the frame's extents, which is not yet the manager's.
+    QRect client;
+    QMargins extents;
+    if (ServerFrame(window, &client, &extents)) {
+        window->setGeometry(QRect(at + QPoint(extents.left(), extents.top()), window->size()));
+        return;
+    }
+#endif
+    window->move(at);
 }
 
 } // namespace yox::qt

@@ -1,5 +1,8 @@
-// What a dialog asks of an X window manager besides Qt's own hints.
+// What a dialog asks of an X window manager besides Qt's own hints, and what it learns from it.
 #pragma once
+
+#include <QEvent>
+#include <QRect>
 
 class QWidget;
 
@@ -13,4 +16,14 @@ bool FrameRefusesMaximize(QWidget* window);
 // Whether the window manager holds the window maximized or full screen now, as the X server
 // says at this moment: the toolkit's own window state may not have heard yet.
 bool ManagerHasMaximized(QWidget* window);
+// The window's frame on the screen. On X, where the server has its client area, with the extents
+// that the window manager has set around it: the toolkit learns them only at the window's next
+// configuration, which may not come. Elsewhere, the toolkit's own.
+QRect FrameGeometryOf(const QWidget* window);
+// Puts the window's frame's top left corner at `at`, by the same frame.
+void MoveFrameTo(QWidget* window, QPoint at);
+// The event a top-level window is posted when an X window manager sets its frame's extents, once
+// WatchFrameExtents has been called in this program.
+QEvent::Type FrameExtentsChange();
+void WatchFrameExtents();
 } // namespace yox::qt
