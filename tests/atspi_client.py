@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+import atspi_support
 from atspi_support import check, find, finish, pump, wait_for
 
 APP = sys.argv[1]
@@ -59,11 +60,9 @@ strays = []
 
 def find_app():
     for _ in range(200):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == APP and app.childCount > 0:
-                return app
+        app = atspi_support.application(APP)
+        if app is not None:
+            return app
         time.sleep(0.1)
     sys.exit("no application named %s on the accessibility bus" % APP)
 

@@ -1,8 +1,10 @@
 """What the AT-SPI clients of the sessions share: checks that collect their failures, waits for
-a condition while the bus's events are handled, and a search of the tree."""
+a condition while the bus's events are handled, the application by its name, and a search of
+the tree."""
 import sys
 import time
 
+import pyatspi
 from gi.repository import GLib
 
 failures = []
@@ -37,6 +39,20 @@ def wait_for(predicate, seconds=10.0):
             return True
         pump(0.02)
     return predicate()
+
+
+def application(name):
+    """The application of that name on the bus once it shows a window, else None. One that
+    leaves while it is asked about is gone, not an error."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        try:
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name and app.childCount > 0:
+                return app
+        except GLib.GError:
+            continue
+    return None
 
 
 def find(node, name, role):

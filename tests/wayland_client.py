@@ -17,6 +17,7 @@ import re
 import sys
 
 import pyatspi
+import atspi_support
 from atspi_support import check, find, finish, pump, wait_for
 from gi.repository import Gio, GLib
 
@@ -25,12 +26,7 @@ OUTPUT = tuple(int(v) for v in sys.argv[4].split("x"))
 
 
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == APP and app.childCount > 0:
-            return app
-    return None
+    return atspi_support.application(APP)
 
 
 class Mutter:
