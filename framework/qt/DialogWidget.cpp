@@ -63,6 +63,9 @@ DialogWidget::DialogWidget(CDialog* owner, const DialogTemplate& t, QWidget* par
     setWindowTitle(FromCodePage(t.caption ? t.caption : ""));
     setFocusPolicy(Qt::NoFocus);
     m_fixedSize = !(t.style & WS_THICKFRAME);
+    m_sizeCheck.setSingleShot(true);
+    m_sizeCheck.setInterval(200);
+    connect(&m_sizeCheck, &QTimer::timeout, this, [this] { CheckSize(); });
 
     WatchScreen(screen());
     const DialogUnits du = FitToScreen(t, QSize(0, 0), screen());
@@ -93,7 +96,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // Once the window manager's frame has come: if the whole window does not fit the work area,
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
-    const QSize frame = FrameGeometryOf(this).size() - size();
+    const QSize frame = QSize(0, 0).grownBy(FrameMarginsOf(this));
     const DialogUnits du = FitToScreen(m_template, frame, screen());
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
@@ -157,13 +160,15 @@ void DialogWidget::Centre() {
         area = s->availableGeometry();
     if (!area.isValid())
         return;
-    QSize frame = FrameGeometryOf(this).size();
+    QMargins margins = FrameMarginsOf(this);
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
-        frame = size() + (area.size() - m_centreOver->size());
+        margins = FrameMarginsOf(m_centreOver);
+    const QSize frame = size().grownBy(margins);
     const QSize whole = frame + FrameRounding(frame - size(), screen());
     const CPoint at = CentredPosition(whole.width(), whole.height(), ToRect(area), !m_centreOver);
     MoveFrameTo(this, QPoint(at.x, at.y));
-    m_centredFrame = QRect(QPoint(at.x, at.y), frame);
+    m_centredAt = QPoint(at.x, at.y);
+    m_centredMargins = margins;
 }
 
 void DialogWidget::WatchScreen(QScreen* s) {
@@ -208,10 +213,11 @@ bool DialogWidget::KeepInside() {
     const QScreen* s = screen();
     if (!s)
         return false;
-    const QRect frame = FrameGeometryOf(this);
-    const CPoint at = KeptInside(
-        ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(frame.size() - size(), s))),
-        ToRect(s->availableGeometry()));
+    const QSize margins = QSize(0, 0).grownBy(FrameMarginsOf(this));
+    const QRect frame(FrameGeometryOf(this).topLeft(), size() + margins);
+    const CPoint at =
+        KeptInside(ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(margins, s))),
+                   ToRect(s->availableGeometry()));
     if (at.x == frame.x() && at.y == frame.y())
         return false;
     MoveFrameTo(this, QPoint(at.x, at.y));
@@ -257,15 +263,14 @@ void DialogWidget::KeepCentred() {
     if (!isVisible() || size() != m_clientSize ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    const QRect frame = FrameGeometryOf(this);
-    if (frame.topLeft() == m_centredFrame.topLeft() && frame.size() != m_centredFrame.size() &&
-        !ManagerHasMaximized(this))
+    if (FrameGeometryOf(this).topLeft() == m_centredAt &&
+        FrameMarginsOf(this) != m_centredMargins && !ManagerHasMaximized(this))
         CentreInFrame();
 }
 
 // Fits and centres the whole window once a frame has come.
 void DialogWidget::CentreInFrame() {
-    if (FrameGeometryOf(this).size() == size())
+    if (FrameMarginsOf(this).isNull())
         return;
     if (FitFrame()) // centred again once the window manager has taken the new size
         QMetaObject::invokeMethod(
@@ -274,6 +279,8 @@ void DialogWidget::CentreInFrame() {
 }
 
 void DialogWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && m_sizeCheck.isActive())
+        m_sizeCheck.start();
     if (event->type() == QEvent::WindowStateChange && m_fixedSize &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
         !(windowFlags() & Qt::WindowMaximizeButtonHint)) {
@@ -312,19 +319,21 @@ void DialogWidget::showEvent(QShowEvent* event) {
 
 void DialogWidget::resizeEvent(QResizeEvent* event) {
     // A window manager that lets a user drag the size anyway gets the normal size back. Looked
-    // at a little later: a manager may grow a window it maximizes before it says so.
-    if (m_fixedSize && size() != m_clientSize && !std::exchange(m_sizeCheckPending, true))
-        QTimer::singleShot(200, this, [this] {
-            m_sizeCheckPending = false;
-            // A busy program may get here before it has heard that the window manager
-            // maximized the window; a resize then would undo the maximize.
-            if (size() != m_clientSize &&
-                !(windowState() &
-                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-                !ManagerHasMaximized(this))
-                resize(m_clientSize);
-        });
+    // at once the size and the state have kept still a while: a manager may grow a window it
+    // maximizes before it says so, and say that it restored it before it gives the size back.
+    if (m_fixedSize && size() != m_clientSize)
+        m_sizeCheck.start();
     QWidget::resizeEvent(event);
+}
+
+void DialogWidget::CheckSize() {
+    // A busy program may get here before it has heard that the window manager maximized or
+    // restored the window, so the server is asked too: a resize then would move the window to
+    // where the maximized one stood, or undo the maximize.
+    if (size() != m_clientSize &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+        !ManagerHasMaximized(this) && ClientGeometryOf(this).size() != m_clientSize)
+        resize(m_clientSize);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {

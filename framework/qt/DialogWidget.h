@@ -8,6 +8,7 @@
 #include "Resources.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -58,6 +59,7 @@ private:
     bool KeepInside();
     void CentreInFrame();
     void KeepCentred();
+    void CheckSize();
     void SetFrameFunctions();
 
     const DialogTemplate& m_template;
@@ -66,12 +68,13 @@ private:
     DialogKeyboard m_keyboard;
     QPointer<QWidget> m_centreOver;
     bool m_centrePending = false;
-    QRect m_centredFrame; // where the window, frame included, was last centred
+    QPoint m_centredAt{-1, -1}; // where the frame's corner was last centred
+    QMargins m_centredMargins;  // and the frame it was centred with
     bool m_fixedSize = false;
     bool m_checkMaximize = true; // whether the window manager's offer is still to be looked at
     bool m_maximizeNeedsResizing = false; // the manager offers Maximize only with resizing
-    bool m_sizeCheckPending = false;
-    bool m_refitOnRestore = false; // the work area changed while minimized or maximized
+    QTimer m_sizeCheck;                   // looks at a size that is not the normal one
+    bool m_refitOnRestore = false;        // the work area changed while minimized or maximized
     QSize m_clientSize;
     QMetaObject::Connection m_screenWatch[2];
     bool m_watchingWindow = false;

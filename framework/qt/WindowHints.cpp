@@ -128,7 +128,7 @@ bool ServerFrame(const QWidget* window, QRect* client, QMargins* extents) {
         };
         *client =
             QRect(corner + QPoint(logical(t->dst_x - corner.x()), logical(t->dst_y - corner.y())),
-                  window->size());
+                  QSize(logical(g->width), logical(g->height)));
         *extents = QMargins(outer(e[0]), outer(e[2]), outer(e[1]), outer(e[3]));
     }
     std::free(p);
@@ -256,6 +256,29 @@ QRect FrameGeometryOf(const QWidget* window) {
         return client.marginsAdded(extents);
 #endif
     return window->frameGeometry();
+}
+
+QRect ClientGeometryOf(const QWidget* window) {
+#ifdef YOX_HAVE_XCB
+    QRect client;
+    QMargins extents;
+    if (ServerFrame(window, &client, &extents))
+        return client;
+#endif
+    return window->geometry();
+}
+
+QMargins FrameMarginsOf(const QWidget* window) {
+#ifdef YOX_HAVE_XCB
+    QRect client;
+    QMargins extents;
+    if (ServerFrame(window, &client, &extents))
+        return extents;
+#endif
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
 }
 
 void MoveFrameTo(QWidget* window, QPoint at) {

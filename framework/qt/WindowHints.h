@@ -20,6 +20,9 @@ bool ManagerHasMaximized(QWidget* window);
 // that the window manager has set around it: the toolkit learns them only at the window's next
 // configuration, which may not come. Elsewhere, the toolkit's own.
 QRect FrameGeometryOf(const QWidget* window);
+// The window's client area and its frame's margins by the same rule.
+QRect ClientGeometryOf(const QWidget* window);
+QMargins FrameMarginsOf(const QWidget* window);
 // Puts the window's frame's top left corner at `at`, by the same frame.
 void MoveFrameTo(QWidget* window, QPoint at);
 // The event a top-level window is posted when an X window manager sets its frame's extents, once
