@@ -21,7 +21,8 @@ FAKE_INPUT_XML = "/usr/share/plasma-wayland-protocols/fake-input.xml"
 
 # The kernel's input codes, which the fake keyboard and pointer take.
 KEYS = {"Tab": 15, "Return": 28, "Alt": 56, "a": 30, "n": 49, "q": 16, "s": 31, "Shift": 42,
-        "F10": 68, "Escape": 1}
+        "F10": 68, "Escape": 1,
+        "Menu": 127}  # KEY_COMPOSE, the key XKB calls Menu
 BUTTONS = {"left": 0x110, "right": 0x111}
 
 

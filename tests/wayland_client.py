@@ -34,7 +34,8 @@ class Mutter:
     keyboard and pointer. Maximize and restore are the compositor's own keys."""
 
     KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
-               "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b}
+               "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b,
+               "Menu": 0xff67}
     BUTTONS = {"left": 0x110, "right": 0x111}  # the kernel's codes of the mouse buttons
     MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
 
@@ -236,23 +237,26 @@ if COMPOSITOR == "kwin":
           "KWin showed the window again: %r, active %r" % (compositor.window("YOX"), active()))
     check(size(dialog) == normal, "shown again at its normal size: %r" % (size(dialog),))
 
-# Shift+F10 opens the window's menu on its first item that can be chosen; Escape closes it and
-# the focus is where it was. It comes after KWin's minimize: once a menu had been opened and
-# closed by keys, the window went on saying it was active when KWin minimized it.
-was = focused()
-events.clear()
-press("Shift", "F10")
-opened = wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events)
-check(opened, "Shift+F10 opens the window's menu, named System: %r" % (events,))
-if opened:  # Escape without the menu would end the program
+# Shift+F10 and the Menu key open the window's menu on its first item that can be chosen; Escape
+# closes it and the focus is where it was. It comes after KWin's minimize: once a menu had been
+# opened and closed by keys, the window went on saying it was active when KWin minimized it.
+for keys in (("Shift", "F10"), ("Menu",)):
+    was = focused()
+    events.clear()
+    press(*keys)
+    name = "+".join(keys)
+    opened = wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events)
+    check(opened, "%s opens the window's menu, named System: %r" % (name, events))
+    if not opened:  # Escape without the menu would end the program
+        continue
     # Restore is greyed while the window has its normal size: Move is the first to be chosen.
     check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
-          "the menu starts on Move: %r" % (events,))
+          "after %s the menu starts on Move: %r" % (name, events))
     press("Escape")
     check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
-          "Escape closes the window's menu: %r" % (events,))
+          "Escape closes the window's menu opened by %s: %r" % (name, events))
     check(wait_for(lambda: focused() == was),
-          "the focus is back on %r, not %r" % (was, focused()))
+          "after %s and Escape the focus is back on %r, not %r" % (name, was, focused()))
 
 # The window menu, from a right click on the window's background (Alt+Space is the
 # compositor's own key there), and its About box. The pointer goes to the client area's point
@@ -320,9 +324,18 @@ check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 
       "a right click on the background opens the window's menu: %r" % (events,))
 pyatspi.Registry.deregisterEventListener(on_menu_event, *MENU_EVENTS)
 press("a")
-about = None
-if wait_for(lambda: any(w.name == "About YOX" for w in app)):
-    about = next(w for w in app if w.name == "About YOX")
+
+
+def about_box():
+    """The About box among the application's windows, or None. A window that is going may be
+    counted still and be gone by the time it is read."""
+    try:
+        return next((w for w in app if w is not None and w.name == "About YOX"), None)
+    except GLib.Error:
+        return None
+
+
+about = about_box() if wait_for(lambda: about_box() is not None) else None
 check(about is not None, "the window's menu opens the About box")
 if about is not None:
     check(wait_for(lambda: about.getState().contains(pyatspi.STATE_ACTIVE)),
@@ -332,7 +345,7 @@ if about is not None:
         check(seen is not None and seen["transient"] and seen["transientFor"] == "YOX",
               "KWin holds the About box for a dialog of the main window: %r" % (seen,))
     press("Return")
-    check(wait_for(lambda: not any(w.name == "About YOX" for w in app)),
+    check(wait_for(lambda: about_box() is None),
           "Enter closes the About box")
 
 # A click on Exit, where the window shows it, ends the program.
