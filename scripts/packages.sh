@@ -22,6 +22,7 @@ YOX_PACKAGES_TEST=(
   mutter kwin-x11 kwin-style-breeze # GNOME's and KDE's window managers (KWin's title bar)
   qt6-wayland                       # a Wayland session, under mutter headless
   kwin-wayland plasma-wayland-protocols # and under KWin's virtual backend, driven by its fake input
+  xwayland x11-xkb-utils            # Orca in mutter's Wayland session (its key in the X server's map)
 )
 
 # Redrawing the state diagram (./scripts/diagram.sh).

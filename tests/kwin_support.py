@@ -14,6 +14,7 @@ import struct
 import xml.etree.ElementTree as ET
 
 from atspi_support import wait_for
+from compositor_input import Chords
 from gi.repository import Gio, GLib
 
 FAKE_INPUT = "org_kde_kwin_fake_input"
@@ -21,7 +22,8 @@ FAKE_INPUT_XML = "/usr/share/plasma-wayland-protocols/fake-input.xml"
 
 # The kernel's input codes, which the fake keyboard and pointer take.
 KEYS = {"Tab": 15, "Return": 28, "Alt": 56, "a": 30, "n": 49, "q": 16, "s": 31, "Shift": 42,
-        "F10": 68, "Escape": 1,
+        "F10": 68, "Escape": 1, "space": 57,
+        "r": 19, "Up": 103, "Down": 108, "F4": 62,
         "Menu": 127}  # KEY_COMPOSE, the key XKB calls Menu
 BUTTONS = {"left": 0x110, "right": 0x111}
 
@@ -178,7 +180,7 @@ function windowNamed(caption) {
             self.kwin.call_sync("unloadScript", GLib.Variant("(s)", (name,)), 0, -1, None)
 
 
-class KWin:
+class KWin(Chords):
     """Keys, the pointer and the window manager's own orders, all from KWin."""
 
     MAXIMIZE, RESTORE = "KWin's setMaximize(true, true)", "KWin's setMaximize(false, false)"

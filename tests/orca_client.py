@@ -1,16 +1,32 @@
 #!/usr/bin/python3
-"""Walks the YOX window by keyboard alone, through the X server, and checks what Orca says.
+"""Walks the YOX window by keyboard alone, through the X server or a Wayland compositor's own
+input, and checks what Orca says.
 
-Usage: orca_client.py ORCA-DEBUG-FILE   (Orca and the program running, the window active, a
-fresh log in the current directory). Exits non-zero with the differences found.
+Usage: orca_client.py ORCA-DEBUG-FILE [mutter|kwin]   (Orca and the program running, a fresh
+log in the current directory; under X the window active, under a compositor the client closes
+the window at the end). Exits non-zero with the differences found.
 """
 import re
 import subprocess
 import sys
 
-from atspi_support import check, finish, wait_for
+from atspi_support import application, check, finish, wait_for
 
 DEBUG_FILE = sys.argv[1]
+COMPOSITOR = sys.argv[2] if len(sys.argv) > 2 else None
+if COMPOSITOR:
+    from compositor_input import compositor_input
+    compositor = compositor_input(COMPOSITOR)
+    MODIFIERS = {"alt": "Alt", "shift": "Shift"}
+
+
+def send(name):
+    """Presses a key, xdotool's way of naming it (alt+s), through the X server or the
+    compositor."""
+    if COMPOSITOR:
+        compositor.press(*(MODIFIERS.get(k, k) for k in name.split("+")))
+    else:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 # An entry of Orca's debug file begins with its time; its further lines are indented as wide.
 ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ", re.M)
@@ -33,7 +49,7 @@ def spoken():
 def key(name, *expected):
     """Presses a key and waits until Orca has said each of `expected` since; what it said."""
     start = len(spoken())
-    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+    send(name)
     heard = lambda: spoken()[start:]
     check(wait_for(lambda: all(e in heard() for e in expected)),
           "after %s Orca says %r, not only %r" % (name, list(expected), heard()))
@@ -45,7 +61,18 @@ def record(former, event, new):
 
 
 check(wait_for(lambda: "Exit push button." in spoken(), 20), "Orca reads the window: %r" % spoken())
-key("Tab", "Add DSA Local push button.")
+if COMPOSITOR:
+    # The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
+    # again while Orca has not heard the focus move (a Space on Exit would end the program).
+    for _ in range(3):
+        start = len(spoken())
+        send("Tab")
+        if wait_for(lambda: "Add DSA Local push button." in spoken()[start:], 2):
+            break
+    else:
+        sys.exit("after Tab Orca says %r" % spoken()[start:])
+else:
+    key("Tab", "Add DSA Local push button.")
 
 # The new state is said where the user is, and the user is still there: the next Tab goes on
 # from the button to the next one enabled. Nothing claims that the list took the focus.
@@ -74,4 +101,8 @@ check(said.count("Nominal.") + said.count("Nominal") == 1, "the forced state sai
 key("shift+F10", "Move.")
 key("Down", "Minimize.")
 key("Escape", "Restart and Clear Log push button.")
+if COMPOSITOR:
+    send("alt+F4")
+    check(wait_for(lambda: application("yox") is None), "Alt+F4 ends the program")
+    compositor.stop()
 finish("Orca session ok")

@@ -10,6 +10,13 @@
 #                          their own (session_bus)
 #   session_bus            a private D-Bus session for the rest of the session; at exit the
 #                          services it started on demand end with it
+#   session_compositor_needs mutter|kwin   session_needs for a Wayland session under that
+#                          compositor, the toolkit's Wayland platform and the accessibility bus
+#   session_compositor mutter|kwin WxH [xwayland]   the compositor, headless, with an output
+#                          of that size, on a D-Bus session of its own (session_bus), and the
+#                          Wayland session as the program's platform from then on; with
+#                          xwayland, as in a desktop's session, also the X server that the
+#                          compositor runs for X clients, as DISPLAY (mutter only)
 #   pids+=(PID)            a process ended at exit
 # and the waits, each for a condition, never for a time:
 #   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
@@ -170,4 +177,64 @@ session_wm() {
   echo "$1 did not start:"
   cat "$work/wm.txt"
   exit 1
+}
+
+session_compositor_needs() {
+  case $1 in
+    mutter) session_needs mutter dbus-daemon ;;
+    kwin)
+      session_needs kwin_wayland dbus-daemon
+      [ -f /usr/share/plasma-wayland-protocols/fake-input.xml ] ||
+        session_missing "plasma-wayland-protocols (KWin's fake-input protocol)"
+      ;;
+    *) echo "unknown compositor $1"; exit 2 ;;
+  esac
+  [ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
+  compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    session_missing "qt6-wayland (the toolkit's Wayland platform)"
+}
+
+session_compositor() {
+  local compositor=$1 output=$2 loader x11=--no-x11
+  local -a kwin
+  [ "${3:-}" = xwayland ] && x11=
+  session_bus
+  export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+  unset DISPLAY
+  # A display name of this session's own, in its own runtime directory.
+  local socket=yox-wayland-$$
+  case $compositor in
+    mutter)
+      mutter --headless --wayland $x11 --virtual-monitor "$output" --wayland-display "$socket" \
+        >"$work/compositor.txt" 2>&1 &
+      ;;
+    kwin)
+      # Debian's kwin_wayland carries a file capability (to raise its own limits); where this
+      # process may not pass it on (a container's bounding set lacks it), the kernel refuses to
+      # run it, and the dynamic loader runs the same program without it. KWin's own platform
+      # plugin then has to be told that the program is KWin, its path being the loader's.
+      kwin=(kwin_wayland)
+      if ! kwin_wayland --version >/dev/null 2>&1; then
+        loader=$(readelf -l "$(command -v kwin_wayland)" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
+        kwin=(env KWIN_FORCE_OWN_QPA=1 "$loader" "$(command -v kwin_wayland)")
+      fi
+      # Its permission checks off: the fake-input protocol is for the clients KWin trusts.
+      KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${kwin[@]}" --virtual --width "${output%x*}" \
+        --height "${output#*x}" --socket "$socket" --no-lockscreen --no-kactivities \
+        >"$work/compositor.txt" 2>&1 &
+      ;;
+    *) echo "unknown compositor $compositor"; exit 2 ;;
+  esac
+  pids+=($!)
+  eventually test -S "$XDG_RUNTIME_DIR/$socket" ||
+    { echo "$compositor did not start:"; cat "$work/compositor.txt"; exit 1; }
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  if [ -z "$x11" ]; then
+    # Mutter says which display it took, and keeps the X server's key in its runtime directory.
+    eventually grep -qs "Using public X11 display" "$work/compositor.txt" ||
+      { echo "$compositor started no X server:"; cat "$work/compositor.txt"; exit 1; }
+    DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$work/compositor.txt")
+    XAUTHORITY=$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)
+    export DISPLAY XAUTHORITY
+  fi
 }

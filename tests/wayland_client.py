@@ -19,7 +19,8 @@ import sys
 import pyatspi
 import atspi_support
 from atspi_support import check, find, finish, pump, wait_for
-from gi.repository import Gio, GLib
+from compositor_input import compositor_input
+from gi.repository import GLib
 
 APP, COMPOSITOR, ENTRY = sys.argv[1:4]
 OUTPUT = tuple(int(v) for v in sys.argv[4].split("x"))
@@ -29,67 +30,8 @@ def application():
     return atspi_support.application(APP)
 
 
-class Mutter:
-    """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
-    keyboard and pointer. Maximize and restore are the compositor's own keys."""
-
-    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
-               "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b,
-               "Menu": 0xff67}
-    BUTTONS = {"left": 0x110, "right": 0x111}  # the kernel's codes of the mouse buttons
-    MAXIMIZE, RESTORE = "Super+Up", "Super+Down"
-
-    def __init__(self):
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-        name = "org.gnome.Mutter.RemoteDesktop"
-        desktop = Gio.DBusProxy.new_sync(bus, 0, None, name, "/org/gnome/Mutter/RemoteDesktop",
-                                         name)
-        path = desktop.call_sync("CreateSession", None, 0, -1, None).unpack()[0]
-        self.session = Gio.DBusProxy.new_sync(bus, 0, None, name, path, name + ".Session")
-        self.session.call_sync("Start", None, 0, -1, None)
-        self.where = (0, 0)  # where the pointer was sent on the monitor
-
-    def key(self, key, pressed):
-        keysym = self.KEYSYMS.get(key) or ord(key)
-        self.session.call_sync("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)),
-                               0, -1, None)
-
-    def move(self, dx, dy):
-        self.session.call_sync("NotifyPointerMotionRelative", GLib.Variant("(dd)", (dx, dy)),
-                               0, -1, None)
-        self.where = (self.where[0] + dx, self.where[1] + dy)
-
-    def place(self, x, y):
-        """Moves the pointer to a place on the monitor: from its top left corner, where a move
-        away stops."""
-        self.move(-10000, -10000)
-        self.where = (0, 0)
-        self.move(x, y)
-
-    def click(self, button):
-        for pressed in (True, False):
-            self.session.call_sync("NotifyPointerButton",
-                                   GLib.Variant("(ib)", (self.BUTTONS[button], pressed)),
-                                   0, -1, None)
-
-    def maximize(self, caption):
-        press("Super", "Up")
-        return True
-
-    def restore(self, caption):
-        press("Super", "Down")
-        return True
-
-    def stop(self):
-        self.session.call_sync("Stop", None, 0, -1, None)
-
-
 def press(*keys):
-    """Presses the keys in turn and lets them go in reverse: a chord such as Alt+S."""
-    for k in keys:
-        compositor.key(k, True)
-    for k in reversed(keys):
-        compositor.key(k, False)
+    compositor.press(*keys)
 
 
 wait_for(lambda: application() is not None, 20)
@@ -132,11 +74,7 @@ def on_menu_event(event):
 
 pyatspi.Registry.registerEventListener(on_menu_event, *MENU_EVENTS)
 
-if COMPOSITOR == "kwin":
-    from kwin_support import KWin
-    compositor = KWin()
-else:
-    compositor = Mutter()
+compositor = compositor_input(COMPOSITOR)
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)

@@ -16,56 +16,17 @@ client=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 python=/usr/bin/python3 # Debian's interpreter, with its gi bindings
 source "$here/session_common.sh"
-case $compositor in
-  mutter) session_needs mutter dbus-daemon ;;
-  kwin)
-    session_needs kwin_wayland dbus-daemon
-    [ -f /usr/share/plasma-wayland-protocols/fake-input.xml ] ||
-      session_missing "plasma-wayland-protocols (KWin's fake-input protocol)"
-    ;;
-  *) echo "unknown compositor $compositor"; exit 2 ;;
-esac
-[ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
-compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
-  session_missing "qt6-wayland (the toolkit's Wayland platform)"
+session_compositor_needs "$compositor"
 "$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
 session_start
-session_bus
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-unset DISPLAY
-
-# A display name of this session's own, in its own runtime directory.
-socket=yox-wayland-$$
-case $compositor in
-  mutter)
-    mutter --headless --wayland --no-x11 --virtual-monitor "$output" --wayland-display "$socket" \
-      >compositor.txt 2>&1 &
-    ;;
-  kwin)
-    # Debian's kwin_wayland carries a file capability (to raise its own limits); where this
-    # process may not pass it on (a container's bounding set lacks it), the kernel refuses to run
-    # it, and the dynamic loader runs the same program without it. KWin's own platform plugin
-    # then has to be told that the program is KWin, its path being the loader's.
-    kwin=(kwin_wayland)
-    if ! kwin_wayland --version >/dev/null 2>&1; then
-      loader=$(readelf -l "$(command -v kwin_wayland)" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
-      kwin=(env KWIN_FORCE_OWN_QPA=1 "$loader" "$(command -v kwin_wayland)")
-    fi
-    # Its permission checks off: the fake-input protocol is for the clients KWin trusts.
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${kwin[@]}" --virtual --width "${output%x*}" --height "${output#*x}" \
-      --socket "$socket" --no-lockscreen --no-kactivities >compositor.txt 2>&1 &
-    ;;
-esac
-pids+=($!)
-eventually test -S "$XDG_RUNTIME_DIR/$socket" ||
-  { echo "$compositor did not start:"; cat compositor.txt; exit 1; }
+session_compositor "$compositor" "$output"
 
 # Sanitized, the toolkit's Wayland plugins are unloaded before the leak check, and the fast
 # unwinder loses the way through them: their allocations would look like the program's.
 if [ -n "${YOX_SANITIZED:-}" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
 fi
-export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
 pids+=("$yox_pid")
