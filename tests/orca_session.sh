@@ -2,10 +2,10 @@
 # The window as a blind user hears it: Orca, the screen reader GNOME ships, started before the
 # program as on a desktop, on a private D-Bus session with its accessibility bus, its settings
 # of its own, and its speech written to its debug file; a user walks by keyboard alone.
-# Under X, the program is an X client of openbox's; given a compositor (mutter), it is a native
-# client of that compositor's, headless, whose own input the keys come through.
+# Under X, the program is an X client of openbox's; given a compositor (mutter or kwin), it is a
+# native client of that compositor's, headless, whose own input the keys come through.
 # Usage: orca_session.sh YOX-BINARY CLIENT-SCRIPT   (run under xvfb_run.sh)
-#        orca_session.sh YOX-BINARY CLIENT-SCRIPT mutter
+#        orca_session.sh YOX-BINARY CLIENT-SCRIPT mutter|kwin
 set -euo pipefail
 yox=$1
 client=$2

@@ -16,7 +16,7 @@
 #                          of that size, on a D-Bus session of its own (session_bus), and the
 #                          Wayland session as the program's platform from then on; with
 #                          xwayland, as in a desktop's session, also the X server that the
-#                          compositor runs for X clients, as DISPLAY (mutter only)
+#                          compositor runs for X clients, as DISPLAY
 #   pids+=(PID)            a process ended at exit
 # and the waits, each for a condition, never for a time:
 #   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
@@ -209,8 +209,12 @@ session_compositor_needs() {
 
 session_compositor() {
   local compositor=$1 output=$2 loader x11=--no-x11
-  local -a kwin
-  [ "${3:-}" = xwayland ] && x11=
+  local -a kwin kwin_x11=()
+  if [ "${3:-}" = xwayland ]; then
+    x11=
+    # KWin tells the X server's display only to the programs it starts.
+    kwin_x11=(--xwayland "sh -c 'echo \$DISPLAY \$XAUTHORITY >$work/x11.txt'")
+  fi
   session_bus
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
   unset DISPLAY
@@ -234,7 +238,7 @@ session_compositor() {
       # Its permission checks off: the fake-input protocol is for the clients KWin trusts.
       KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "${kwin[@]}" --virtual --width "${output%x*}" \
         --height "${output#*x}" --socket "$socket" --no-lockscreen --no-kactivities \
-        >"$work/compositor.txt" 2>&1 &
+        "${kwin_x11[@]}" >"$work/compositor.txt" 2>&1 &
       ;;
     *) echo "unknown compositor $compositor"; exit 2 ;;
   esac
@@ -242,7 +246,16 @@ session_compositor() {
   eventually test -S "$XDG_RUNTIME_DIR/$socket" ||
     { echo "$compositor did not start:"; cat "$work/compositor.txt"; exit 1; }
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
-  if [ -z "$x11" ]; then
+  if [ -n "$x11" ]; then
+    return 0
+  elif [ "$compositor" = kwin ]; then
+    eventually test -s "$work/x11.txt" ||
+      { echo "$compositor started no X server:"; cat "$work/compositor.txt"; exit 1; }
+    local auth
+    read -r DISPLAY auth <"$work/x11.txt"
+    export DISPLAY
+    [ -z "$auth" ] || export XAUTHORITY=$auth
+  else
     # Mutter says which display it took, and keeps the X server's key in its runtime directory.
     eventually grep -qs "Using public X11 display" "$work/compositor.txt" ||
       { echo "$compositor started no X server:"; cat "$work/compositor.txt"; exit 1; }
