@@ -142,16 +142,20 @@ session_cleanup() {
     for p in $(ps -o pid= --ppid "$bus_pid"); do ended+=("$p"); done
     ended+=("$bus_pid")
   fi
-  for p in "${ended[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${ended[@]}"; do ours "$p" && kill "$p" 2>/dev/null; done
   # Gone before their working directory goes: a manager or a service still ending writes
   # its last files there.
-  for p in "${ended[@]}"; do eventually not running "$p" || kill -9 "$p" 2>/dev/null; done
+  for p in "${ended[@]}"; do eventually not ours "$p" || kill -9 "$p" 2>/dev/null; done
   rm -rf "$work"
 }
-# A process that has not ended (one that has ended but is not yet reaped counts as ended).
-running() {
+# A process of this session's that has not ended. The number of one that has ended may since
+# have gone to a process of a session beside this one (the numbers wrap round soon on a busy
+# machine): a process is this session's by the runtime directory in its environment, which
+# every process started here inherits, the bus's services too.
+ours() {
   local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]] &&
+    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
 }
 
 session_bus() {
