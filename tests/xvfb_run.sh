@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own, as `xvfb-run -a -s "SERVER-ARGS" COMMAND...` does,
-# except that the server picks a free display itself (-displayfd): xvfb-run -a guesses a number
-# from the lock files, and sessions started side by side can guess the same one and then talk
-# to each other's server. Ends with the command's status; the server ends with it.
+# except that the server must take the display it is given before the command runs: xvfb-run -a
+# guesses a number from the lock files, and sessions started side by side can guess the same one
+# and then talk to each other's server. Ends with the command's status; the server ends with it.
 set -uo pipefail
 server_args=()
 while (($#)); do
@@ -32,16 +32,27 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   printf '\xff\xff\x00\x00\x00\x00\x00\x12MIT-MAGIC-COOKIE-1\x00\x10'
   printf "$(sed 's/../\\x&/g' <<<"$cookie")"
 } >"$dir/auth"
-Xvfb -displayfd 3 -nolisten tcp -auth "$dir/auth" "${server_args[@]}" 3>"$dir/display" \
-  >"$dir/server.txt" 2>&1 &
-server=$!
-# The server writes its display number once it accepts connections.
-for _ in $(seq 300); do
-  [ -s "$dir/display" ] && grep -q '^[0-9]\+$' "$dir/display" && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
+# A display number of its own, tried until a server takes it. -displayfd alone counts up from 0,
+# as the compositors do for the X servers they start for their X clients: sessions started side
+# by side then try the same numbers at the same moment, and one of them can be left with a
+# display whose socket another server holds. A random number well above theirs avoids that; the
+# server still writes its number to the descriptor once it accepts connections.
+for _ in $(seq 20); do
+  : >"$dir/display"
+  Xvfb ":$((200 + RANDOM % 800))" -displayfd 3 -nolisten tcp -auth "$dir/auth" \
+    "${server_args[@]}" 3>"$dir/display" >"$dir/server.txt" 2>&1 &
+  server=$!
+  for _ in $(seq 300); do
+    [ -s "$dir/display" ] && grep -q '^[0-9]\+$' "$dir/display" && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^[0-9]\+$' "$dir/display" 2>/dev/null && break
+  # That number was taken (its server says so): another one.
+  kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
+  server=
 done
-if ! grep -q '^[0-9]\+$' "$dir/display" 2>/dev/null; then
+if [ -z "$server" ]; then
   echo "the X server did not start:" >&2
   cat "$dir/server.txt" >&2
   exit 1
