@@ -82,23 +82,36 @@ leaves_work_area() {
   fi
 }
 inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
-# Where the window's frame stands off the centre of the work area (by more than the pixel that
-# an odd difference leaves), or that it has no frame yet: a line that says so, else nothing.
-off_centre() {
-  local x y w h left right top bottom ax ay aw ah dx dy
+# The window's frame on the screen (x y width height), or nothing while it has none: a manager
+# may set empty extents before it frames the window.
+frame_of() {
+  local x y w h left right top bottom
   read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
     /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
   read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  read -r ax ay aw ah < <(work_area)
-  # A manager may set empty extents before it frames the window.
-  [ -n "$bottom" ] && ((left + right + top + bottom > 0)) || { echo "the window has no frame"; return; }
-  dx=$(((x - left - ax) - (ax + aw - (x + w + right))))
-  dy=$(((y - top - ay) - (ay + ah - (y + h + bottom))))
+  [ -n "$bottom" ] && ((left + right + top + bottom > 0)) || return 0
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+# Where the window's frame stands off the centre of the work area, or of another window's frame
+# (by more than the pixel that an odd difference leaves), or that it has no frame yet: a line
+# that says so, else nothing.
+off_centre() {
+  local fx fy fw fh ax ay aw ah dx dy over=${2:+"the frame of $2"}
+  read -r fx fy fw fh < <(frame_of "$1")
+  [ -n "$fh" ] || { echo "window $1 has no frame"; return; }
+  if [ -n "${2:-}" ]; then
+    read -r ax ay aw ah < <(frame_of "$2")
+    [ -n "$ah" ] || { echo "window $2 has no frame"; return; }
+  else
+    read -r ax ay aw ah < <(work_area)
+  fi
+  dx=$(((fx - ax) - (ax + aw - (fx + fw))))
+  dy=$(((fy - ay) - (ay + ah - (fy + fh))))
   if ((dx < -1 || dx > 1 || dy < -1 || dy > 1)); then
-    echo "the window at ($x, $y), ${w}x$h with frame $left $right $top $bottom, is off the centre of the work area ${aw}x$ah at ($ax, $ay) by ($dx, $dy)"
+    echo "the frame of window $1, ${fw}x$fh at ($fx, $fy), is off the centre of ${over:-the work area} (${aw}x$ah at ($ax, $ay)) by ($dx, $dy)"
   fi
 }
-centred() { [ -z "$(off_centre "$1")" ]; }
+centred() { [ -z "$(off_centre "$@")" ]; }
 work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
 picture() { import -window "$1" "ppm:$2"; }
 painted() {

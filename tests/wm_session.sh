@@ -3,7 +3,8 @@
 # minimize and maximize, Maximize by every way the manager has (its title bar's button, a
 # double-click on the title, its own menu or keys, a client's request), Restore back to the
 # same place and size, Maximize still there after a minimize and a restore, a normal size that
-# stays fixed, a window centred with its frame, and an About box, transient for the window, that offers only its close box.
+# stays fixed, a window centred with its frame, and an About box, transient for the window and
+# centred over it, that offers only its close box.
 # Usage: wm_session.sh YOX-BINARY WINDOW-MANAGER   (openbox, icewm, mutter or kwin; run under
 # xvfb_run.sh)
 set -euo pipefail
@@ -167,6 +168,7 @@ else
   xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG\b' ||
     fail "the About box is $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
   eventually offers "$about" CLOSE || fail "the About box offers no close box"
+  eventually centred "$about" "$wid" || fail "the About box: $(off_centre "$about" "$wid")"
   for offered in $about_refuses; do
     if offers "$about" "$offered"; then fail "the About box offers $offered"; fi
   done
