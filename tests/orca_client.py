@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-from atspi_support import application, check, finish, wait_for
+from atspi_support import application, check, find, finish, wait_for
 
 DEBUG_FILE = sys.argv[1]
 COMPOSITOR = sys.argv[2] if len(sys.argv) > 2 else None
@@ -102,7 +102,9 @@ key("shift+F10", "Move.")
 key("Down", "Minimize.")
 key("Escape", "Restart and Clear Log push button.")
 if COMPOSITOR:
-    send("alt+F4")
-    check(wait_for(lambda: application("yox") is None), "Alt+F4 ends the program")
+    # Ended by Exit's own action rather than a key: a key that the program hands to the screen
+    # reader as it quits is never given back to it.
+    find(application("yox").getChildAtIndex(0), "Exit", "push button").queryAction().doAction(0)
+    check(wait_for(lambda: application("yox") is None), "Exit ends the program")
     compositor.stop()
 finish("Orca session ok")

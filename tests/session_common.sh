@@ -250,6 +250,11 @@ session_compositor() {
   eventually test -S "$XDG_RUNTIME_DIR/$socket" ||
     { echo "$compositor did not start:"; cat "$work/compositor.txt"; exit 1; }
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  # Sanitized, the toolkit's Wayland plugins are unloaded before the leak check, and the fast
+  # unwinder loses the way through them: their allocations would look like the program's.
+  if [ -n "${YOX_SANITIZED:-}" ]; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
+  fi
   if [ -n "$x11" ]; then
     return 0
   elif [ "$compositor" = kwin ]; then

@@ -21,11 +21,6 @@ session_compositor_needs "$compositor"
 session_start
 session_compositor "$compositor" "$output"
 
-# Sanitized, the toolkit's Wayland plugins are unloaded before the leak check, and the fast
-# unwinder loses the way through them: their allocations would look like the program's.
-if [ -n "${YOX_SANITIZED:-}" ]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0"
-fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
