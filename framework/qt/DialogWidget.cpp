@@ -96,7 +96,7 @@ void DialogWidget::Layout(const DialogUnits& du) {
 // Once the window manager's frame has come: if the whole window does not fit the work area,
 // lays it out again in units that let it. True when it did.
 bool DialogWidget::FitFrame() {
-    const QSize frame = QSize(0, 0).grownBy(FrameMarginsOf(this));
+    const QSize frame = QSize(0, 0).grownBy(FrameOf(this).margins);
     const DialogUnits du = FitToScreen(m_template, frame, screen());
     if (du.ToPixelsX(m_template.cx) == m_clientSize.width() &&
         du.ToPixelsY(m_template.cy) == m_clientSize.height())
@@ -155,14 +155,14 @@ void DialogWidget::mousePressEvent(QMouseEvent* event) {
 void DialogWidget::Centre() {
     QRect area;
     if (m_centreOver)
-        area = FrameGeometryOf(m_centreOver);
+        area = FrameOf(m_centreOver).Outer();
     else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     if (!area.isValid())
         return;
-    QMargins margins = FrameMarginsOf(this);
+    QMargins margins = FrameOf(this).margins;
     if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
-        margins = FrameMarginsOf(m_centreOver);
+        margins = FrameOf(m_centreOver).margins;
     const QSize frame = size().grownBy(margins);
     const QSize whole = frame + FrameRounding(frame - size(), screen());
     const CPoint at = CentredPosition(whole.width(), whole.height(), ToRect(area), !m_centreOver);
@@ -213,8 +213,9 @@ bool DialogWidget::KeepInside() {
     const QScreen* s = screen();
     if (!s)
         return false;
-    const QSize margins = QSize(0, 0).grownBy(FrameMarginsOf(this));
-    const QRect frame(FrameGeometryOf(this).topLeft(), size() + margins);
+    const WindowFrame now = FrameOf(this);
+    const QSize margins = QSize(0, 0).grownBy(now.margins);
+    const QRect frame(now.Outer().topLeft(), size() + margins);
     const CPoint at =
         KeptInside(ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(margins, s))),
                    ToRect(s->availableGeometry()));
@@ -263,14 +264,15 @@ void DialogWidget::KeepCentred() {
     if (!isVisible() || size() != m_clientSize ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    if (FrameGeometryOf(this).topLeft() == m_centredAt &&
-        FrameMarginsOf(this) != m_centredMargins && !ManagerHasMaximized(this))
+    const WindowFrame now = FrameOf(this);
+    if (now.Outer().topLeft() == m_centredAt && now.margins != m_centredMargins &&
+        !ManagerHasMaximized(this))
         CentreInFrame();
 }
 
 // Fits and centres the whole window once a frame has come.
 void DialogWidget::CentreInFrame() {
-    if (FrameMarginsOf(this).isNull())
+    if (FrameOf(this).margins.isNull())
         return;
     if (FitFrame()) // centred again once the window manager has taken the new size
         QMetaObject::invokeMethod(
@@ -332,7 +334,7 @@ void DialogWidget::CheckSize() {
     // where the maximized one stood, or undo the maximize.
     if (size() != m_clientSize &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-        !ManagerHasMaximized(this) && ClientGeometryOf(this).size() != m_clientSize)
+        !ManagerHasMaximized(this) && FrameOf(this).client.size() != m_clientSize)
         resize(m_clientSize);
 }
 

@@ -248,37 +248,18 @@ void WatchFrameExtents() {
 #endif
 }
 
-QRect FrameGeometryOf(const QWidget* window) {
+WindowFrame FrameOf(const QWidget* window) {
+    WindowFrame frame;
 #ifdef YOX_HAVE_XCB
-    QRect client;
-    QMargins extents;
-    if (ServerFrame(window, &client, &extents))
-        return client.marginsAdded(extents);
+    if (ServerFrame(window, &frame.client, &frame.margins))
+        return frame;
 #endif
-    return window->frameGeometry();
-}
-
-QRect ClientGeometryOf(const QWidget* window) {
-#ifdef YOX_HAVE_XCB
-    QRect client;
-    QMargins extents;
-    if (ServerFrame(window, &client, &extents))
-        return client;
-#endif
-    return window->geometry();
-}
-
-QMargins FrameMarginsOf(const QWidget* window) {
-#ifdef YOX_HAVE_XCB
-    QRect client;
-    QMargins extents;
-    if (ServerFrame(window, &client, &extents))
-        return extents;
-#endif
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect outer = window->frameGeometry();
+    frame.client = window->geometry();
+    frame.margins =
+        QMargins(frame.client.left() - outer.left(), frame.client.top() - outer.top(),
+                 outer.right() - frame.client.right(), outer.bottom() - frame.client.bottom());
+    return frame;
 }
 
 void MoveFrameTo(QWidget* window, QPoint at) {

@@ -16,13 +16,15 @@ bool FrameRefusesMaximize(QWidget* window);
 // Whether the window manager holds the window maximized or full screen now, as the X server
 // says at this moment: the toolkit's own window state may not have heard yet.
 bool ManagerHasMaximized(QWidget* window);
-// The window's frame on the screen. On X, where the server has its client area, with the extents
-// that the window manager has set around it: the toolkit learns them only at the window's next
-// configuration, which may not come. Elsewhere, the toolkit's own.
-QRect FrameGeometryOf(const QWidget* window);
-// The window's client area and its frame's margins by the same rule.
-QRect ClientGeometryOf(const QWidget* window);
-QMargins FrameMarginsOf(const QWidget* window);
+// A window's client area on the screen and its frame's margins. On X, where the server has the
+// client area, with the extents that the window manager has set around it: the toolkit learns
+// them only at the window's next configuration, which may not come. Elsewhere, the toolkit's own.
+struct WindowFrame {
+    QRect client;
+    QMargins margins;
+    QRect Outer() const { return client.marginsAdded(margins); }
+};
+WindowFrame FrameOf(const QWidget* window);
 // Puts the window's frame's top left corner at `at`, by the same frame.
 void MoveFrameTo(QWidget* window, QPoint at);
 // The event a top-level window is posted when an X window manager sets its frame's extents, once
