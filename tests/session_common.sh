@@ -142,10 +142,11 @@ session_cleanup() {
     for p in $(ps -o pid= --ppid "$bus_pid"); do ended+=("$p"); done
     ended+=("$bus_pid")
   fi
-  for p in "${ended[@]}"; do ours "$p" && kill "$p" 2>/dev/null; done
+  # A process may end between the look and the kill: that is no failure of the session's.
+  for p in "${ended[@]}"; do ! ours "$p" || kill "$p" 2>/dev/null || true; done
   # Gone before their working directory goes: a manager or a service still ending writes
   # its last files there.
-  for p in "${ended[@]}"; do eventually not ours "$p" || kill -9 "$p" 2>/dev/null; done
+  for p in "${ended[@]}"; do eventually not ours "$p" || kill -9 "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 # A process of this session's that has not ended. The number of one that has ended may since
