@@ -17,8 +17,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace yox::qt {
@@ -34,13 +38,25 @@ xcb_connection_t* ConnectionOf(const QWidget* window) {
     return x11 ? x11->connection() : nullptr;
 }
 
+// An atom is the same for as long as the connection lasts: asked of the server once. The frame's
+// accessors run at each move of the window, and each asking is a round trip.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    static xcb_connection_t* known = nullptr;
+    static std::map<std::string, xcb_atom_t, std::less<>> atoms;
+    if (connection != known) {
+        atoms.clear();
+        known = connection;
+    }
+    if (const auto found = atoms.find(std::string_view(name)); found != atoms.end())
+        return found->second;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
+    if (atom != XCB_ATOM_NONE)
+        atoms.emplace(name, atom);
     return atom;
 }
 
