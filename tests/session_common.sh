@@ -67,13 +67,20 @@ work_area() {
   fi
 }
 
-# Where the window's frame leaves the work area: a line that
-# says so, else nothing.
+# The window's client area (x y width height) and, where the manager has set them, its frame's
+# extents (left right top bottom).
+client_and_extents() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+  echo "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+    END {print x, y, w, h}') $extents"
+}
+
+# Where the window's frame leaves the work area: a line that says so, else nothing.
 leaves_work_area() {
   local x y w h left right top bottom ax ay aw ah
-  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r x y w h left right top bottom < <(client_and_extents "$1")
   read -r ax ay aw ah < <(work_area)
   if [ -z "$bottom" ]; then
     echo "the window has no frame"
@@ -86,9 +93,7 @@ inside_work_area() { [ -z "$(leaves_work_area "$1")" ]; }
 # may set empty extents before it frames the window.
 frame_of() {
   local x y w h left right top bottom
-  read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF}
-    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}')
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r x y w h left right top bottom < <(client_and_extents "$1")
   [ -n "$bottom" ] && ((left + right + top + bottom > 0)) || return 0
   echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
 }
