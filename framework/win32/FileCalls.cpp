@@ -174,21 +174,20 @@ bool Close(File* file, std::string* reason) {
 NameLeads WhereNameLeads(const File* file, const char* name) {
     if (file->number == 0)
         return NameLeads::ToIt; // not known what the file held is
+    // A file deleted while it is held keeps its name until the last handle to it is closed, and
+    // goes then: the log is gone all the same.
+    FILE_STANDARD_INFO standard{};
+    if (::GetFileInformationByHandleEx(H(file), FileStandardInfo, &standard, sizeof standard) &&
+        standard.DeletePending)
+        return NameLeads::Elsewhere;
     // Opened for no access at all, only to be told which file the name leads to.
     const HANDLE h = ::CreateFileW(yox::win32::ToWide(name).c_str(), 0,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return NameLeads::Elsewhere;
-        // A file deleted while it is held keeps its name until the last handle is closed, and
-        // the name then opens to nobody: the log is gone all the same.
-        FILE_STANDARD_INFO standard{};
-        if (::GetFileInformationByHandleEx(H(file), FileStandardInfo, &standard, sizeof standard) &&
-            standard.DeletePending)
-            return NameLeads::Elsewhere;
-        return NameLeads::ToIt;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameLeads::Elsewhere
+                                                                              : NameLeads::ToIt;
     }
     File named;
     Identify(h, &named);

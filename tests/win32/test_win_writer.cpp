@@ -1,7 +1,8 @@
 // The log writer's guarantees on the platform's file calls, seen from outside: each record is
-// flushed before the window shows it, a record whose flush fails is taken back, and while an
-// instance stopped holding the writers' lock keeps it, the others' records fail after a bounded
-// wait but nothing stops.
+// flushed before the window shows it, a record whose flush fails or that goes in only in part is
+// taken back, a log that could not be opened at first is opened by a later record, and
+// while an instance stopped holding the writers' lock keeps it, the others' records fail after a
+// bounded wait but nothing stops.
 #include "FileCallWatch.h"
 #include "TestHooks.h"
 #include "WinSupport.h"
@@ -54,6 +55,40 @@ TEST_F(Writer, EachRecordIsFlushedBeforeTheWindowShowsItAndAFailedFlushTakesItBa
     ASSERT_EQ(m_diag.size(), 2u);
     EXPECT_EQ(m_diag[0].rfind(Said("cannot flush: "), 0), 0u) << m_diag[0];
     EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+// A device that fills up in the middle of a record takes part of it and reports success for
+// that part: the part is taken back, the failure is said once, and writing goes on once there
+// is room again.
+TEST_F(Writer, AShortWriteLeavesNoTornRecord) {
+    FileCallWatch watch;
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    const std::string before = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
+    watch.ShortWrites(true);
+    Click(IDC_SUCCEEDED);
+    Click(IDC_CHANGE_LOCAL);
+    EXPECT_EQ(m_dlg->State().str(), "Changing Local") << "the simulation goes on";
+    EXPECT_EQ(LogFile(), before) << "part of a record was left in the log";
+    watch.ShortWrites(false);
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), before + Record("Changing Local", "Succeeded", "Nominal"));
+    ASSERT_EQ(m_diag.size(), 2u);
+    EXPECT_EQ(m_diag[0].rfind(Said("cannot write: "), 0), 0u) << m_diag[0];
+    EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+// A log that cannot be opened at the start (its name a directory) is opened by the first record
+// after the directory has gone, and that writing works again is said.
+TEST_F(Writer, ALogThatCouldNotBeOpenedIsOpenedOnceItCanBe) {
+    ASSERT_TRUE(::CreateDirectoryA("YOXLog.txt", nullptr));
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    ASSERT_TRUE(::RemoveDirectoryA("YOXLog.txt"));
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), Record("Adding Local", "Succeeded", "Nominal"));
+    EXPECT_EQ(m_diag, (std::vector<std::string>{Said("cannot open for appending: Is a directory"),
+                                                Said("written again")}));
 }
 
 // The lock's range, which every instance takes before it appends.
