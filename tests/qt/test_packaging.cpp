@@ -136,8 +136,7 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
         // The Windows zip is named from the project version (scripts/package-windows.sh).
         {"project version", YOX_PROJECT_VERSION, release},
         // The Windows build makes its manifest the same way: no version written there by hand.
-        {"Windows manifest",
-         Find("framework/win32/app.manifest.in", R"(name="YOX" version="([^"]*)\")"),
+        {"Windows manifest", Find("res/app.manifest.in", R"(name="YOX" version="([^"]*)\")"),
          "@PROJECT_VERSION@"},
         {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), release},
         {"Debian copyright", Find("debian/copyright", R"(\nCopyright: (.*)\n)"), holder},
