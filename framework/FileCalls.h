@@ -24,7 +24,8 @@ struct File {
 // Where the name the file was opened by leads now.
 enum class NameLeads {
     ToIt,      // to the file held, or it cannot be told (the name cannot be looked at)
-    Elsewhere, // to another file (the log replaced), or nowhere (removed)
+    Elsewhere, // to another file (the log replaced)
+    Nowhere,   // to no file (the log removed)
 };
 
 // Opens a regular file for appending (creating it when it is missing, emptying it with

@@ -230,7 +230,8 @@ void CTextOutStream::flush() {
 // would take every later record with the file held, which has no name any more: the records go
 // to the file of that name instead, created where there is none.
 void CTextOutStream::FollowTheName() {
-    if (yox::file::WhereNameLeads(&m_file, m_name.c_str()) == yox::file::NameLeads::ToIt)
+    const yox::file::NameLeads leads = yox::file::WhereNameLeads(&m_file, m_name.c_str());
+    if (leads == yox::file::NameLeads::ToIt)
         return;
     std::string reason;
     if (!yox::file::Close(&m_file, &reason)) {
@@ -238,8 +239,9 @@ void CTextOutStream::FollowTheName() {
     }
     if (!Open(TextOpenMode::Append, !m_failing))
         return;
-    Say(m_name, m_file.created ? "removed; writing goes on in a new file"
-                               : "replaced; writing goes on in the new file");
+    Say(m_name, leads == yox::file::NameLeads::Nowhere
+                    ? "removed; writing goes on in a new file"
+                    : "replaced; writing goes on in the new file");
 }
 
 // Writes the whole buffer and, with `sync`, makes it durable: a record the window has shown

@@ -199,7 +199,7 @@ NameLeads WhereNameLeads(const File* file, const char* name) {
     if (file->number == 0)
         return NameLeads::ToIt; // not known what the file held is
     if (::stat(name, &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? NameLeads::Elsewhere : NameLeads::ToIt;
+        return errno == ENOENT || errno == ENOTDIR ? NameLeads::Nowhere : NameLeads::ToIt;
     const bool same = static_cast<std::uint64_t>(st.st_dev) == file->device &&
                       static_cast<std::uint64_t>(st.st_ino) == file->number;
     return same ? NameLeads::ToIt : NameLeads::Elsewhere;

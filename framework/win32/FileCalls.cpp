@@ -179,14 +179,14 @@ NameLeads WhereNameLeads(const File* file, const char* name) {
     FILE_STANDARD_INFO standard{};
     if (::GetFileInformationByHandleEx(H(file), FileStandardInfo, &standard, sizeof standard) &&
         standard.DeletePending)
-        return NameLeads::Elsewhere;
+        return NameLeads::Nowhere;
     // Opened for no access at all, only to be told which file the name leads to.
     const HANDLE h = ::CreateFileW(yox::win32::ToWide(name).c_str(), 0,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameLeads::Elsewhere
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameLeads::Nowhere
                                                                               : NameLeads::ToIt;
     }
     File named;
