@@ -59,7 +59,11 @@ limited() {
 # 1. Descriptors: from far too few up to enough, without and then with a screen reader listening
 # (the bridge then also joins the accessibility bus). A start that cannot open all it needs says
 # so.
-for reader in false true; do
+# The sanitizers' runtime opens descriptors of its own and reserves more address space than any
+# such limit leaves: those rows say nothing of the program there.
+[ -n "${YOX_SANITIZED:-}" ] && echo "skipped under the sanitizers: ulimit -n and ulimit -v"
+for reader in ${YOX_SANITIZED:+none} false true; do
+  [ "$reader" = none ] && break
   dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
     variant:boolean:$reader >/dev/null || fail "the accessibility bus took no screen reader"
@@ -83,7 +87,9 @@ if [ "$(id -u)" = 0 ]; then
   mkdir -m 0700 "$work/user-runtime" && chown 65534 "$work/user-runtime"
   export XDG_RUNTIME_DIR=$work/user-runtime
 fi
-for limit in "-u 1" "-u 2" "-v 100000"; do
+limits=("-u 1" "-u 2")
+[ -n "${YOX_SANITIZED:-}" ] || limits+=("-v 100000")
+for limit in "${limits[@]}"; do
   fresh
   [ ${#as_user[@]} -eq 0 ] || chown 65534 .
   limited "$limit" "${as_user[@]}" 2>err.txt &
