@@ -322,6 +322,15 @@ void Refit(HWND hWnd, const DialogTemplate& t, CDialog::NativeDialogState& state
         ::SetWindowPos(hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A command from a control that is disabled, or one naming a disabled control: another program
+// can send what no click can, and a disabled control's must change nothing.
+bool FromDisabledControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    const auto sender = reinterpret_cast<HWND>(lParam);
+    const HWND named = ::GetDlgItem(dialog, LOWORD(wParam));
+    return (named && !::IsWindowEnabled(named)) ||
+           (sender && ::GetParent(sender) == dialog && !::IsWindowEnabled(sender));
+}
+
 // Centres the window over its owner, or on the work area when it has none; a window larger
 // than the work area goes to the area's left and top edges.
 void Centre(HWND hWnd, HWND owner) {
@@ -427,6 +436,8 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
     if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE && lParam)
         if (CWnd* item = dialog->GetDlgItem(static_cast<short>(LOWORD(wParam))))
             item->GetPushCache().Forget();
+    if (message == WM_COMMAND && FromDisabledControl(hWnd, wParam, lParam))
+        return TRUE;
 
     bool wantDefault = false;
     bool* const outer = std::exchange(g_wantDefault, &wantDefault);

@@ -27,6 +27,55 @@ TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
     EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null"));
 }
 
+// Another program can send a dialog the command of a control that no click reaches: a disabled
+// button's, or a disabled list's after it moved the selection itself. Each changes nothing.
+TEST_F(Sim, CommandsFromDisabledControlsChangeNothing) {
+    struct Row {
+        const char* name;
+        bool viewing; // during Show Log
+        int id;
+        WORD code;
+        bool named; // the command carries the control's handle
+        bool posted;
+    };
+    const Row rows[] = {
+        {"Ended in Null", false, IDC_ENDED, BN_CLICKED, true, false},
+        {"Ended in Null, posted without its handle", false, IDC_ENDED, BN_CLICKED, false, true},
+        {"Add DSA Local during Show Log", true, IDC_ADD_LOCAL, BN_CLICKED, true, false},
+        {"Add DSA Local during Show Log, posted", true, IDC_ADD_LOCAL, BN_CLICKED, true, true},
+        {"a row of the list during Show Log", true, IDC_STATE_LIST, LBN_SELCHANGE, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempWorkDir dir;
+        Launch();
+        if (row.viewing)
+            Click(IDC_SHOW_LOG);
+        const std::string buttons = EnabledEventButtons();
+        const HWND control = Item(row.id);
+        ASSERT_FALSE(::IsWindowEnabled(control));
+        if (row.id == IDC_STATE_LIST)
+            ::SendMessageA(control, LB_SETCURSEL, 4, 0);
+        const WPARAM command = MAKEWPARAM(row.id, row.code);
+        const LPARAM from = row.named ? reinterpret_cast<LPARAM>(control) : 0;
+        if (row.posted)
+            ::PostMessageW(Dialog(), WM_COMMAND, command, from);
+        else
+            ::SendMessageW(Dialog(), WM_COMMAND, command, from);
+        Pump(Dialog());
+        EXPECT_EQ(LogFile(), kLaunch);
+        EXPECT_EQ(EnabledEventButtons(), buttons);
+        EXPECT_EQ(::IsWindowEnabled(Item(IDC_QUIT_VIEW)) != FALSE, row.viewing);
+        // The program goes on from where it was, as if nothing had come.
+        if (row.viewing)
+            Click(IDC_QUIT_VIEW);
+        Click(IDC_ADD_LOCAL);
+        EXPECT_EQ(SelectedRow(), "Adding Local");
+        EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+        m_dlg.reset();
+    }
+}
+
 // The text a wrapper kept is the window's only while that wrapper set it last: a control has
 // two wrappers once data exchange binds one, and a wrapper can be bound to another control.
 TEST_F(Sim, EachWrapperOfAControlSetsATextTheControlDoesNotShow) {
