@@ -115,15 +115,14 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
         auto* held = static_cast<HWND>(::GetPropW(dialog, kFocusHeld));
         if (!held || focus != dialog)
             return ::CallNextHookEx(nullptr, code, wParam, lParam);
-        const bool alt = msg->message == WM_SYSCHAR;
         // A list takes bare letters itself, even while the dialog holds the focus for it.
-        if (!alt && (::SendMessageW(held, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+        if (msg->message == WM_CHAR && (::SendMessageW(held, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
             return TRUE;
         const auto letter = static_cast<wchar_t>(msg->wParam);
-        if (std::iswalpha(letter))
-            PressMnemonic(dialog, held, letter);
-        return alt || std::iswalpha(letter) ? TRUE
-                                            : ::CallNextHookEx(nullptr, code, wParam, lParam);
+        if (!std::iswalpha(letter)) // Alt+Space, the system menu's, among them
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        PressMnemonic(dialog, held, letter);
+        return TRUE;
     }
     if (msg->wParam == VK_F1 && !ControlKeyDown() && !KeyDown(VK_SHIFT)) {
         // The help command goes to the main window, which offers it to the application.

@@ -234,6 +234,34 @@ TEST_F(Sim, EnterInTheAboutBoxPressesOk) {
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
+// Notes whether a popup menu of this thread shows, and closes it once it does.
+struct MenuWatch {
+    static inline bool opened = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND menu = ::FindWindowW(L"#32768", nullptr);
+        if (menu && ::IsWindowVisible(menu)) {
+            opened = true;
+            ::EndMenu();
+        }
+    }
+};
+
+// Alt+Space opens the system menu also where a button that disabled itself holds the focus.
+TEST_F(Sim, AltSpaceOpensTheSystemMenuWhileADisabledButtonHoldsTheFocus) {
+    Launch(true);
+    Key(VK_TAB);
+    ASSERT_EQ(FocusId(), IDC_ADD_LOCAL);
+    Key(VK_SPACE); // Adding Local: the button disables itself
+    ASSERT_FALSE(::IsWindowEnabled(Item(IDC_ADD_LOCAL)));
+    ASSERT_EQ(FocusId(), 0) << "the dialog holds the focus for it";
+    MenuWatch::opened = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, MenuWatch::Tick);
+    KeyAlt(VK_SPACE);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(MenuWatch::opened);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+}
+
 TEST_F(Sim, HelpKeyEndsInTheFailedToLaunchMessage) {
     Launch(true);
     WindowCloser::Arm(L"test_win_dialog"); // captioned with the application's name
