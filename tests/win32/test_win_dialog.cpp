@@ -28,22 +28,23 @@ TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
 }
 
 // Another program can send a dialog the command of a control that no click reaches: a disabled
-// button's, or a disabled list's after it moved the selection itself. Each changes nothing.
+// button's, or a disabled list's after it moved the selection itself; or it can send the
+// button its click. Each changes nothing.
 TEST_F(Sim, CommandsFromDisabledControlsChangeNothing) {
+    enum How { Sent, Posted, PostedWithoutHandle, ButtonClicked };
     struct Row {
         const char* name;
         bool viewing; // during Show Log
         int id;
-        WORD code;
-        bool named; // the command carries the control's handle
-        bool posted;
+        How how;
     };
     const Row rows[] = {
-        {"Ended in Null", false, IDC_ENDED, BN_CLICKED, true, false},
-        {"Ended in Null, posted without its handle", false, IDC_ENDED, BN_CLICKED, false, true},
-        {"Add DSA Local during Show Log", true, IDC_ADD_LOCAL, BN_CLICKED, true, false},
-        {"Add DSA Local during Show Log, posted", true, IDC_ADD_LOCAL, BN_CLICKED, true, true},
-        {"a row of the list during Show Log", true, IDC_STATE_LIST, LBN_SELCHANGE, true, false},
+        {"Ended in Null", false, IDC_ENDED, Sent},
+        {"Ended in Null, posted without its handle", false, IDC_ENDED, PostedWithoutHandle},
+        {"Ended in Null, its click", false, IDC_ENDED, ButtonClicked},
+        {"Add DSA Local during Show Log", true, IDC_ADD_LOCAL, Sent},
+        {"Add DSA Local during Show Log, posted", true, IDC_ADD_LOCAL, Posted},
+        {"a row of the list during Show Log", true, IDC_STATE_LIST, Sent},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -54,14 +55,25 @@ TEST_F(Sim, CommandsFromDisabledControlsChangeNothing) {
         const std::string buttons = EnabledEventButtons();
         const HWND control = Item(row.id);
         ASSERT_FALSE(::IsWindowEnabled(control));
-        if (row.id == IDC_STATE_LIST)
+        const bool list = row.id == IDC_STATE_LIST;
+        if (list)
             ::SendMessageA(control, LB_SETCURSEL, 4, 0);
-        const WPARAM command = MAKEWPARAM(row.id, row.code);
-        const LPARAM from = row.named ? reinterpret_cast<LPARAM>(control) : 0;
-        if (row.posted)
-            ::PostMessageW(Dialog(), WM_COMMAND, command, from);
-        else
+        const WPARAM command = MAKEWPARAM(row.id, list ? LBN_SELCHANGE : BN_CLICKED);
+        const auto from = reinterpret_cast<LPARAM>(control);
+        switch (row.how) {
+        case Sent:
             ::SendMessageW(Dialog(), WM_COMMAND, command, from);
+            break;
+        case Posted:
+            ::PostMessageW(Dialog(), WM_COMMAND, command, from);
+            break;
+        case PostedWithoutHandle:
+            ::PostMessageW(Dialog(), WM_COMMAND, command, 0);
+            break;
+        case ButtonClicked:
+            ::SendMessageW(control, BM_CLICK, 0, 0);
+            break;
+        }
         Pump(Dialog());
         EXPECT_EQ(LogFile(), kLaunch);
         EXPECT_EQ(EnabledEventButtons(), buttons);
