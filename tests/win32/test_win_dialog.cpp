@@ -88,8 +88,9 @@ TEST_F(Sim, CommandsFromDisabledControlsChangeNothing) {
     }
 }
 
-// The text a wrapper kept is the window's only while that wrapper set it last: a control has
-// two wrappers once data exchange binds one, and a wrapper can be bound to another control.
+// What the layer keeps of a control's text is the control's, whichever wrapper set it: a
+// control has two wrappers once data exchange binds one, and a wrapper can be bound to another
+// control.
 TEST_F(Sim, EachWrapperOfAControlSetsATextTheControlDoesNotShow) {
     Launch();
     const auto textOf = [](HWND h) {
