@@ -5,6 +5,8 @@
 #include "App.h"
 #include "DC.h"
 #include "DialogProc.h"
+#include "FocusHold.h"
+#include "HandlerScope.h"
 #include "Icons.h"
 #include "Text.h"
 
@@ -23,7 +25,7 @@ namespace {
 // the platform then sets and repaints it once, when the handler ends); and what data exchange
 // last pushed into it. The window's user data points to it while a wrapper holds it, so that
 // each new wrapper of the window finds it.
-struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
+struct WindowRecord : std::enable_shared_from_this<WindowRecord>, yox::win32::PendingText {
     explicit WindowRecord(HWND hWnd) : window(hWnd) {}
     ~WindowRecord();
     WindowRecord(const WindowRecord&) = delete;
@@ -32,6 +34,10 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
     // The record of `hWnd`, made with its first wrapper.
     static std::shared_ptr<WindowRecord> Of(HWND hWnd);
     void Show(std::string_view text);
+    void ShowPending() override {
+        if (hasPending)
+            Show(std::string(std::move(pending)));
+    }
 
     HWND window;
     PushCache pushes;
@@ -41,15 +47,9 @@ struct WindowRecord : std::enable_shared_from_this<WindowRecord> {
     bool hasPending = false;
 };
 
-// The windows with a text waiting, in the order they were given one.
-std::vector<WindowRecord*>& Waiting() {
-    static std::vector<WindowRecord*> waiting;
-    return waiting;
-}
-
 WindowRecord::~WindowRecord() {
     if (hasPending)
-        std::erase(Waiting(), this);
+        yox::win32::Withdraw(this);
     if (::GetWindowLongPtrW(window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
@@ -82,14 +82,6 @@ struct CWnd::NativeState {
     std::shared_ptr<WindowRecord> record;
 };
 
-void yox::win32::ShowPendingTexts() {
-    std::vector<WindowRecord*> waiting = std::move(Waiting());
-    Waiting().clear();
-    for (WindowRecord* record : waiting)
-        if (record->hasPending)
-            record->Show(std::string(std::move(record->pending)));
-}
-
 void CWnd::Attach(HWND hWnd, int nID) {
     Detach();
     m_hWnd = hWnd;
@@ -110,20 +102,14 @@ PushCache& CWnd::GetPushCache() {
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_hWnd)
         return FALSE;
-    const HWND dialog = ::GetParent(m_hWnd);
-    if (!bEnable && ::GetFocus() == m_hWnd && yox::win32::DialogFromHandle(dialog)) {
-        // The platform would leave no control with the focus, and the keys would stop working.
-        // The dialog holds it for this control instead, and hands it back if the control
-        // comes back first; until then the keys go on from this control.
-        ::SetPropW(dialog, yox::win32::kFocusHeld, m_hWnd);
-        ::SetFocus(dialog);
-    }
+    // A control of a layer's dialog keeps the focus while it is disabled (FocusHold.h).
+    const HWND dialog =
+        yox::win32::DialogFromHandle(::GetParent(m_hWnd)) ? ::GetParent(m_hWnd) : nullptr;
+    if (dialog && !bEnable)
+        yox::win32::HoldFocusFor(dialog, m_hWnd);
     const BOOL wasDisabled = ::EnableWindow(m_hWnd, bEnable);
-    if (bEnable && ::GetPropW(dialog, yox::win32::kFocusHeld) == m_hWnd) {
-        ::RemovePropW(dialog, yox::win32::kFocusHeld);
-        if (::GetFocus() == dialog)
-            ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hWnd), TRUE);
-    }
+    if (dialog && bEnable)
+        yox::win32::GiveBackHeldFocus(dialog, m_hWnd);
     return wasDisabled;
 }
 
@@ -141,7 +127,7 @@ void CWnd::SetWindowText(std::string_view text) {
         return;
     }
     if (!record.hasPending)
-        Waiting().push_back(&record);
+        yox::win32::ShowAtHandlerEnd(&record);
     record.pending.assign(text);
     record.hasPending = true;
 }
