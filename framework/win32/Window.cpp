@@ -4,7 +4,6 @@
 
 #include "App.h"
 #include "DC.h"
-#include "DialogProc.h"
 #include "FocusHold.h"
 #include "HandlerScope.h"
 #include "Icons.h"
@@ -102,9 +101,9 @@ PushCache& CWnd::GetPushCache() {
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_hWnd)
         return FALSE;
-    // A control of a layer's dialog keeps the focus while it is disabled (FocusHold.h).
+    // A control keeps the focus while it is disabled: its dialog holds it (FocusHold.h).
     const HWND dialog =
-        yox::win32::DialogFromHandle(::GetParent(m_hWnd)) ? ::GetParent(m_hWnd) : nullptr;
+        (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(m_hWnd) : nullptr;
     if (dialog && !bEnable)
         yox::win32::HoldFocusFor(dialog, m_hWnd);
     const BOOL wasDisabled = ::EnableWindow(m_hWnd, bEnable);
