@@ -60,19 +60,20 @@ HFONT SmallerFont(HWND hWnd, HFONT own, double scale) {
     face.lfWidth = 0;
     // The dialog font may come in a few sizes only: a face that scales stands in for it.
     face.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    // A pixel at a time, down to three quarters: below that a cut-off caption is the lesser harm.
+    // A pixel at a time, by the layer's rule.
     const LONG start = std::lround(face.lfHeight * scale); // negative: the characters' height
-    const LONG smallest = std::max(std::abs(start) * 3 / 4, 1L);
-    HFONT font = nullptr;
-    for (LONG height = start;; height += height < 0 ? 1 : -1) {
-        if (font)
-            ::DeleteObject(font);
-        face.lfHeight = height;
-        font = ::CreateFontIndirectW(&face);
-        if (std::abs(height) <= smallest || CaptionsFit(hWnd, font))
-            break;
-    }
-    return font;
+    const LONG sign = start < 0 ? -1 : 1;
+    const auto height = [sign](double pixels) { return sign * std::max(std::lround(pixels), 1L); };
+    const double pixels =
+        yox::CaptionFittingSize(static_cast<double>(std::abs(start)), 1.0, [&](double size) {
+            face.lfHeight = height(size);
+            const HFONT probe = ::CreateFontIndirectW(&face);
+            const bool fit = CaptionsFit(hWnd, probe);
+            ::DeleteObject(probe);
+            return fit;
+        });
+    face.lfHeight = height(pixels);
+    return ::CreateFontIndirectW(&face);
 }
 
 // Lays the window out in the units of the layer's rule for the work area now. A window that the
