@@ -114,11 +114,19 @@ class Browser:
             self.process.wait()
 
 
+_connections = []
+
+
 class Connection:
     def __init__(self, url):
         self.ws = websocket.create_connection(url, timeout=TIMEOUT, suppress_origin=True)
         self.next_id = 1
         self.events = []
+        _connections.append(self)
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.ws.close()
 
     def call(self, method, **params):
         i = self.next_id
@@ -306,6 +314,8 @@ class Session:
     def close(self):
         if self.browser:
             self.browser.kill()
+        while cdp_connections := _connections:
+            cdp_connections.pop().close()
         self.server.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
 
