@@ -122,6 +122,10 @@ class Connection:
         self.ws = websocket.create_connection(url, timeout=TIMEOUT, suppress_origin=True)
         self.next_id = 1
         self.events = []
+        # A dialog of the page's (confirm()) stops it until answered, the call that opened it
+        # included: it is answered as it opens, and its message kept.
+        self.dialog_answer = None
+        self.dialogs = []
         _connections.append(self)
 
     def close(self):
@@ -138,8 +142,16 @@ class Connection:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
+            self._event(message)
+
+    def _event(self, message):
+        if message.get("method") == "Page.javascriptDialogOpening" and \
+                self.dialog_answer is not None:
+            self.dialogs.append(message["params"]["message"])
+            self.ws.send(json.dumps({"id": 0, "method": "Page.handleJavaScriptDialog",
+                                     "params": {"accept": self.dialog_answer}}))
+        elif "method" in message:
+            self.events.append(message)
 
     def wait_event(self, method, timeout=TIMEOUT):
         deadline = time.monotonic() + timeout
@@ -154,8 +166,7 @@ class Connection:
                 raise TimeoutError(f"no {method}") from None
             finally:
                 self.ws.settimeout(TIMEOUT)
-            if "method" in message:
-                self.events.append(message)
+            self._event(message)
 
 
 # Read off the page: a control by the template identifier it is marked with, in the window on
