@@ -24,8 +24,12 @@ public:
             return;
         std::string said;
         for (size_t i = 0; i < m_window->controls.size() && i < m_before.size(); ++i) {
-            const std::string now = Shown(*m_window->controls[i]);
-            if (now != m_before[i] && !now.empty()) {
+            std::string now = Shown(*m_window->controls[i]);
+            if (now == m_before[i])
+                continue;
+            while (!now.empty() && now.back() == '\n')
+                now.pop_back(); // a record's lines end in LF: said, the last one ends it
+            if (!now.empty()) {
                 if (!said.empty())
                     said += '\n';
                 said += now;
