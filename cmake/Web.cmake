@@ -34,7 +34,8 @@ target_link_options(yox PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_M
 set(YOX_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 set(YOX_LIBERATION_SANS /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
 file(GLOB YOX_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/framework/web/page/*)
-add_custom_command(TARGET yox POST_BUILD
+# Copied at every build: cheap, and no page file is ever left stale.
+add_custom_target(yox_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${YOX_SITE}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${YOX_PAGE_FILES} ${YOX_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:yox>/yox.js $<TARGET_FILE_DIR:yox>/yox.wasm
@@ -45,4 +46,5 @@ add_custom_command(TARGET yox POST_BUILD
           ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/icon-256.png
           ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons/icon.svg ${YOX_SITE}/icons
   COMMAND ${CMAKE_COMMAND} -E copy ${YOX_LIBERATION_SANS} ${YOX_SITE}/LiberationSans-Regular.ttf
+  DEPENDS yox
   VERBATIM)

@@ -111,7 +111,11 @@ void Element::SetText(std::string_view value) {
 }
 
 void Element::AppendText(std::string_view tail) {
-    if (ShowsPrefixes(*this) || kind != Kind::Static) {
+    // A tail adds to what shows as it stands unless an "&" in it, or one just before it, may
+    // pair differently once the two are one text.
+    const bool standsAlone = tail.find('&') == std::string_view::npos &&
+                             (text.empty() || text.back() != '&');
+    if (kind != Kind::Static || (ShowsPrefixes(*this) && !standsAlone)) {
         SetText(text + std::string(tail));
         return;
     }

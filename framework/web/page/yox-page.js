@@ -31,6 +31,7 @@ const yoxPage = (() => {
 
   function post(type, target, a = 0, b = 0, c = 0, d = 0, e = 0) {
     const event = [type, target, a, b, c, d, e];
+    yoxPage.postedAt = performance.now();
     if (waiter) {
       const w = waiter;
       waiter = null;
@@ -42,6 +43,7 @@ const yoxPage = (() => {
 
   function next() {
     if (queue.length) return Promise.resolve(queue.shift());
+    yoxPage.waitingSince = performance.now();
     return new Promise((resolve) => { waiter = resolve; });
   }
 
@@ -274,6 +276,7 @@ const yoxPage = (() => {
           el.classList.add('yox-sunken');
           // A pane that shows changing text: named by its text, or by what it is while empty.
           el.setAttribute('role', 'note');
+          el.id = `yox-pane-${handle}`;
           if (description) el.setAttribute('aria-description', description);
           el.textContent = caption;
           updatePaneName(el, description);
@@ -294,8 +297,18 @@ const yoxPage = (() => {
     return handle;
   }
 
+  // Named by what it is while it shows nothing, else by its own text, which the browser
+  // reads only when asked: a pane that grows a line at a time costs nothing more.
   function updatePaneName(el, description) {
-    el.setAttribute('aria-label', el.textContent || description || '');
+    const empty = !el.firstChild;
+    if (empty === el.hasAttribute('aria-label')) return;
+    if (empty) {
+      el.removeAttribute('aria-labelledby');
+      el.setAttribute('aria-label', description || '');
+    } else {
+      el.removeAttribute('aria-label');
+      el.setAttribute('aria-labelledby', el.id);
+    }
   }
 
   function setText(handle, value, underline) {
@@ -666,6 +679,9 @@ const yoxPage = (() => {
     frameWidth: () => 2 * FRAME, frameHeight: () => 2 * FRAME + TITLE, viewportWidth,
     viewportHeight, fitCaptions, newControl, setText, appendText, setEnabled, focus,
     listInsert, listSelect, listRowsShown, newIcon, setWindowIcon, setStaticIcon, newMenu,
-    menuAppend, menuEnable, menuOpen, messageBox, announce, notice, ended, shownAt: 0,
+    menuAppend, menuEnable, menuOpen, messageBox, announce, notice, ended,
+    // For the benchmarks: when the dialog first showed, the last input was queued, and the
+    // program last began to wait for input, on the page's clock.
+    shownAt: 0, postedAt: 0, waitingSince: 0,
   };
 })();

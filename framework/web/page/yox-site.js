@@ -5,11 +5,18 @@
 
 const LOG = 'YOXLog.txt';
 
-async function start() {
-  // Captions are fitted by the page's own measure, so the font must be there first.
-  try {
-    await document.fonts.load('8pt "YOX Sans"');
-  } catch (err) { /* the fallback face is measured instead */ }
+// The program loads while the dialog font does; it starts once both are there, since captions
+// are fitted by the page's own measure of that font.
+var Module = {
+  preRun: [() => {
+    addRunDependency('dialog font');
+    document.fonts.load('8pt "YOX Sans"')
+      .catch(() => { /* the fallback face is measured instead */ })
+      .then(() => removeRunDependency('dialog font'));
+  }],
+};
+
+function start() {
   const program = document.createElement('script');
   program.src = 'yox.js';
   document.body.append(program);

@@ -11,6 +11,7 @@ const files = new Map(); // name -> {name, access, unlock, users, wanted}
 const opens = new Map(); // handle -> {file, at}
 let nextHandle = 1;
 let root = null;
+let flushedAt = 0; // when the last record reached the device, for the benchmarks
 const channel = new BroadcastChannel('yox-store');
 
 channel.onmessage = (e) => {
@@ -107,6 +108,7 @@ const ops = {
       const n = access.write(bytes, { at: end });
       if (n !== bytes.length) throw new DOMException('short write', 'QuotaExceededError');
       if (sync) access.flush();
+      flushedAt = performance.timeOrigin + performance.now();
     } catch (err) {
       // Whatever part reached the file is taken back: only whole records stay.
       try {
@@ -125,7 +127,7 @@ const ops = {
     const piece = new Uint8Array(n);
     const got = n ? access.read(piece, { at: o.at }) : 0;
     o.at += got;
-    return [piece.buffer.slice(0, got), null];
+    return [got === n ? piece.buffer : piece.buffer.slice(0, got), null];
   },
 
   async close({ h }) {
@@ -190,7 +192,7 @@ self.onmessage = (e) => {
         transfer = [value[0]];
         value = value[0];
       }
-      answer = { id, ok: true, value };
+      answer = { id, ok: true, value, flushedAt };
     } catch (err) {
       answer = { id, ok: false, error: reasonOf(err) };
     }

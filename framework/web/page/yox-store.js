@@ -36,15 +36,21 @@ const yoxStore = (() => {
 
   async function append(h, bytes, sync) {
     const r = await call('append', { h, bytes, sync }, [bytes.buffer]);
+    // For the benchmarks: when the worker had the record on the device, on the page's clock.
+    yoxStore.flushedAt = r.flushedAt - performance.timeOrigin;
     return r.ok ? 0 : failed(r);
   }
 
-  // The next piece of the file, or 0 at its end.
+  // The next piece of the file, or 0 at its end. The piece after it is asked for at once, so
+  // that the worker reads it while the program reads this one.
+  const ahead = new Map(); // handle -> the answer to the read asked for ahead
   async function fill(h) {
-    const r = await call('read', { h });
+    const r = await (ahead.get(h) || call('read', { h }));
+    ahead.delete(h);
     if (!r.ok) return failed(r);
     const data = new Uint8Array(r.value);
     pieces.set(h, { data, at: 0 });
+    if (data.length) ahead.set(h, call('read', { h }));
     return data.length;
   }
 
@@ -59,6 +65,7 @@ const yoxStore = (() => {
 
   async function close(h) {
     pieces.delete(h);
+    ahead.delete(h);
     const r = await call('close', { h });
     return r.ok ? 0 : failed(r);
   }
@@ -90,5 +97,5 @@ const yoxStore = (() => {
     return r.value;
   }
 
-  return { open, append, fill, take, close, reason, snapshot, replace, readFloor };
+  return { open, append, fill, take, close, reason, snapshot, replace, readFloor, flushedAt: 0 };
 })();
