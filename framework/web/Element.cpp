@@ -113,8 +113,8 @@ void Element::SetText(std::string_view value) {
 void Element::AppendText(std::string_view tail) {
     // A tail adds to what shows as it stands unless an "&" in it, or one just before it, may
     // pair differently once the two are one text.
-    const bool standsAlone = tail.find('&') == std::string_view::npos &&
-                             (text.empty() || text.back() != '&');
+    const bool standsAlone =
+        tail.find('&') == std::string_view::npos && (text.empty() || text.back() != '&');
     if (kind != Kind::Static || (ShowsPrefixes(*this) && !standsAlone)) {
         SetText(text + std::string(tail));
         return;
@@ -202,7 +202,11 @@ std::unique_ptr<Element> NewDialogWindow(CWnd* dialog, const DialogTemplate& t, 
             element->SetEnabled(false);
         window->controls.push_back(std::move(element));
     }
-    page::FitCaptions(handle);
+    // The template's size, in quarter points smaller while a caption does not fit.
+    const double start = t.font.pointSize > 0 ? t.font.pointSize : 8;
+    page::SetFontSize(handle, CaptionFittingSize(start, 0.25, [handle](double points) {
+                          return page::CaptionsFit(handle, points);
+                      }));
     return window;
 }
 

@@ -22,7 +22,8 @@ EM_JS(int, yox_frame_width, (), { return yoxPage.frameWidth(); });
 EM_JS(int, yox_frame_height, (), { return yoxPage.frameHeight(); });
 EM_JS(int, yox_viewport_width, (), { return yoxPage.viewportWidth(); });
 EM_JS(int, yox_viewport_height, (), { return yoxPage.viewportHeight(); });
-EM_JS(void, yox_fit_captions, (int win), { yoxPage.fitCaptions(win); });
+EM_JS(int, yox_captions_fit, (int win, double points), { return yoxPage.captionsFit(win, points); });
+EM_JS(void, yox_set_font_size, (int win, double points), { yoxPage.setFontSize(win, points); });
 EM_JS(int, yox_new_control, (int win, int kind, int id, int x, int y, int w, int h, const char* text,
                              int n, int underline, const char* name, int nn, const char* desc,
                              int dn, int flags), {
@@ -112,8 +113,11 @@ int ViewportWidth() {
 int ViewportHeight() {
     return yox_viewport_height();
 }
-void FitCaptions(int window) {
-    yox_fit_captions(window);
+bool CaptionsFit(int window, double points) {
+    return yox_captions_fit(window, points) != 0;
+}
+void SetFontSize(int window, double points) {
+    yox_set_font_size(window, points);
 }
 
 int NewControl(int window, Kind kind, int id, int x, int y, int width, int height,

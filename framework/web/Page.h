@@ -46,9 +46,10 @@ int FrameWidth();  // the page's frame around a client area: both borders
 int FrameHeight(); // title bar and both borders
 int ViewportWidth();
 int ViewportHeight();
-// Chooses the dialog font's size at which every caption fits its control, as the page measures
-// text, once every control of the window is there.
-void FitCaptions(int window);
+// Whether every caption of the window fits its control in the dialog font at `points`, as the
+// page measures text; and the dialog font's size.
+bool CaptionsFit(int window, double points);
+void SetFontSize(int window, double points);
 
 // `id` is the control's template identifier, which the page marks it with.
 int NewControl(int window, Kind kind, int id, int x, int y, int width, int height,

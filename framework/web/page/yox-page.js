@@ -204,22 +204,21 @@ const yoxPage = (() => {
   function viewportWidth() { return desk().clientWidth; }
   function viewportHeight() { return desk().clientHeight; }
 
-  // The dialog font's size at which every one-line caption fits its button, as this page
-  // measures text: the stand-in face's advances differ from the original font's.
-  function fitCaptions(handle) {
+  // Whether every one-line caption of the window fits its button in the dialog font at
+  // `points`, as this page measures text (the stand-in face's advances are its own), and the
+  // size the core's rule chose from these answers.
+  const measure = document.createElement('canvas').getContext('2d');
+  function captionsFit(handle, points) {
     const win = items.get(handle);
-    const canvas = document.createElement('canvas');
-    const ctx = canvas.getContext('2d');
-    const family = getComputedStyle(win.client).fontFamily;
-    let size = parseFloat(getComputedStyle(win.client).fontSize);
-    const buttons = [...items.values()].filter((i) => i.win === win && i.kind === 'button' &&
-                                                      !i.multiline);
-    for (; size > 6; size -= 0.25) {
-      ctx.font = `${size}px ${family}`;
-      if (buttons.every((b) => ctx.measureText(b.el.textContent).width <= b.width - 6)) break;
-    }
-    win.client.style.fontSize = size + 'px';
-    win.fontSize = size;
+    measure.font = `${points}pt ${getComputedStyle(win.client).fontFamily}`;
+    return [...items.values()].every((i) => i.win !== win || i.kind !== 'button' ||
+                                           i.multiline ||
+                                           measure.measureText(i.el.textContent).width <=
+                                               i.width - 6);
+  }
+
+  function setFontSize(handle, points) {
+    items.get(handle).client.style.fontSize = points + 'pt';
   }
 
   // ---- controls ---------------------------------------------------------------------------
@@ -677,7 +676,7 @@ const yoxPage = (() => {
   return {
     idle, next, text, newWindow, destroyWindow, showWindow, hideWindow, setInert, setMinimized,
     frameWidth: () => 2 * FRAME, frameHeight: () => 2 * FRAME + TITLE, viewportWidth,
-    viewportHeight, fitCaptions, newControl, setText, appendText, setEnabled, focus,
+    viewportHeight, captionsFit, setFontSize, newControl, setText, appendText, setEnabled, focus,
     listInsert, listSelect, listRowsShown, newIcon, setWindowIcon, setStaticIcon, newMenu,
     menuAppend, menuEnable, menuOpen, messageBox, announce, notice, ended,
     // For the benchmarks: when the dialog first showed, the last input was queued, and the
