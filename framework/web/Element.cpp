@@ -25,20 +25,9 @@ int UnderlineOf(const PrefixedText& t) {
     return t.underlined.empty() ? -1 : static_cast<int>(t.underlined.front());
 }
 
-page::Kind PageKind(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::PushButton:
-        return page::Kind::Button;
-    case ControlKind::StaticIcon:
-        return page::Kind::Icon;
-    case ControlKind::GroupBox:
-        return page::Kind::Group;
-    case ControlKind::ListBox:
-        return page::Kind::List;
-    case ControlKind::StaticText:
-        break;
-    }
-    return page::Kind::Static;
+// The page numbers the kinds of control as the model does, the window aside.
+page::Kind PageKind(Element::Kind kind) {
+    return static_cast<page::Kind>(static_cast<int>(kind) - 1);
 }
 
 Element::Kind ElementKind(ControlKind kind) {
@@ -191,7 +180,7 @@ std::unique_ptr<Element> NewDialogWindow(CWnd* dialog, const DialogTemplate& t, 
             prefixes ? ResolvePrefixes(text) : PrefixedText{std::string(text), {}};
         const std::string name = row.name ? row.name : WithoutPrefixes(text);
         const int control = page::NewControl(
-            handle, PageKind(row.kind), row.id, du.ToPixelsX(row.x), du.ToPixelsY(row.y),
+            handle, PageKind(kind), row.id, du.ToPixelsX(row.x), du.ToPixelsY(row.y),
             du.ToPixelsX(row.cx), du.ToPixelsY(row.cy),
             kind == Element::Kind::Icon ? std::string_view() : std::string_view(shown.text),
             UnderlineOf(shown), name, row.description ? row.description : "",

@@ -20,7 +20,7 @@ class Popup;
 
 class Element {
 public:
-    enum class Kind { Window, Button, Static, Icon, Group, List };
+    enum class Kind { Window, Button, Static, Icon, Group, List }; // page::Kind after Window
     Element(Kind kind, int handle, Element* window, const ControlTemplate* row);
     ~Element();
     Element(const Element&) = delete;

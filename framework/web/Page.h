@@ -8,6 +8,7 @@
 
 namespace yox::web::page {
 
+// In the order of Element::Kind, after the window.
 enum class Kind { Button = 0, Static = 1, Icon = 2, Group = 3, List = 4 };
 
 // What the user did, as the page queued it.

@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import urllib.request
 
 import websocket
@@ -335,3 +336,26 @@ class Session:
 
     def __exit__(self, *exc):
         self.close()
+
+
+class Case(unittest.TestCase):
+    """A suite's case: a session of its own (server, profile, browser) and the site open in a
+    tab, the program waiting for its first input."""
+
+    downloads = False
+
+    def setUp(self):
+        self.session = Session(downloads=self.downloads)
+        self.addCleanup(self.session.close)
+        self.t = self.session.open()
+        self.t.settled()
+
+    def click(self, ident):
+        """A click on a control, once the program has taken it."""
+        self.t.click(ident)
+        self.t.settled()
+
+    def press(self, key, *modifiers):
+        """A key, once the program has taken it."""
+        self.t.key(key, *modifiers)
+        self.t.settled()

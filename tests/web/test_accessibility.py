@@ -8,12 +8,7 @@ import flow
 from flow import IDS
 
 
-class Accessibility(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
+class Accessibility(cdp.Case):
 
     def tree(self):
         nodes = self.t.c.call("Accessibility.getFullAXTree")["nodes"]

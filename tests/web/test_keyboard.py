@@ -14,16 +14,7 @@ FOCUS_IN_WINDOW = "yoxTest.top().contains(document.activeElement)"
 MENU_OPEN = "!!document.querySelector('.yox-menu:not([hidden])')"
 
 
-class Keyboard(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
-
-    def press(self, key, *mods):
-        self.t.key(key, *mods)
-        self.t.settled()
+class Keyboard(cdp.Case):
 
     def test_tab_walks_the_stops_and_never_leaves_the_dialog(self):
         t = self.t

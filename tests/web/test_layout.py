@@ -17,7 +17,7 @@ def px(du, base, per):
     return math.floor(r + 0.5)
 
 
-class Layout(unittest.TestCase):
+class Layout(cdp.Case):
     @classmethod
     def setUpClass(cls):
         with open(flow.os.path.join(flow._ROOT, "res", "YOXResources.cpp")) as f:
@@ -26,11 +26,6 @@ class Layout(unittest.TestCase):
         cls.rows = ROW.findall(main)
         assert len(cls.rows) == 22, len(cls.rows)
 
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
 
     def test_every_control_on_the_desktop_pixels(self):
         placed = self.t.js("""[...yoxTest.top().querySelector('.yox-client').children].map(c =>

@@ -17,16 +17,7 @@ def shown(record):
     return record.decode().replace("\r\n", "\n")[:-1]  # the view holds the three lines
 
 
-class Replay(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
-
-    def click(self, ident):
-        self.t.click(ident)
-        self.t.settled()
+class Replay(cdp.Case):
 
     def enables(self):
         return [self.t.enabled(i) for i in flow.BUTTONS + [IDS["IDC_STATE_LIST"], SHOW, NEXT,

@@ -7,17 +7,13 @@ import flow
 from flow import IDS
 
 
-class Simulation(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.tab = self.session.open()
+class Simulation(cdp.Case):
 
     def enabled_events(self):
-        return [self.tab.enabled(b) for b in flow.BUTTONS]
+        return [self.t.enabled(b) for b in flow.BUTTONS]
 
     def test_each_cell_of_the_transition_table(self):
-        t = self.tab
+        t = self.t
         expected = bytearray(flow.LAUNCH)
         state = "Null"
         for s, row in enumerate(flow.MOVES):
@@ -42,7 +38,7 @@ class Simulation(unittest.TestCase):
                     self.assertEqual(t.log_bytes(), bytes(expected))
 
     def test_the_log_grows_across_visits_and_restart_empties_it(self):
-        t = self.tab
+        t = self.t
         self.assertEqual(t.log_bytes(), flow.LAUNCH)
         t.click(IDS["IDC_ADD_REMOTE"])
         t.settled()
@@ -59,7 +55,7 @@ class Simulation(unittest.TestCase):
         self.assertEqual(t.log_bytes(), flow.record("Adding Local", "Restart", "Null"))
 
     def test_exit_ends_the_program_and_the_page_offers_a_new_start(self):
-        t = self.tab
+        t = self.t
         t.click(IDS["IDCANCEL"])
         t.wait("!document.getElementById('yox-ended').hidden")
         self.assertEqual(t.js("document.activeElement.id"), "yox-again")
@@ -70,7 +66,7 @@ class Simulation(unittest.TestCase):
         self.assertEqual(t.log_bytes(), flow.LAUNCH + flow.LAUNCH)
 
     def centre(self, selector):
-        x, y, w, h = self.tab.js(f"(() => {{ const r = document.querySelector('{selector}')"
+        x, y, w, h = self.t.js(f"(() => {{ const r = document.querySelector('{selector}')"
                                  ".getBoundingClientRect(); return [r.left, r.top, r.width,"
                                  " r.height]; })()")
         return x + w / 2, y + h / 2

@@ -12,12 +12,9 @@ from flow import IDS
 KEPT = flow.record("", "Simulation launched", "Null") + b"Former State: \xe9\r\nno end"
 
 
-class Site(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session(downloads=True)
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
+class Site(cdp.Case):
+    downloads = True
+
 
     def click_page(self, selector):
         x, y, w, h = self.t.js(f"(() => {{ const r = document.querySelector('{selector}')"

@@ -9,16 +9,7 @@ from flow import IDS
 NOTICE = "[...document.querySelectorAll('#yox-notice div')].map(d => d.textContent)"
 
 
-class Storage(unittest.TestCase):
-    def setUp(self):
-        self.session = cdp.Session()
-        self.addCleanup(self.session.close)
-        self.t = self.session.open()
-        self.t.settled()
-
-    def click(self, ident):
-        self.t.click(ident)
-        self.t.settled()
+class Storage(cdp.Case):
 
     def test_a_full_origin_is_said_once_and_the_window_goes_on(self):
         t = self.t

@@ -79,24 +79,32 @@ const yoxPage = (() => {
 
   // ---- windows ----------------------------------------------------------------------------
 
-  function newWindow(caption, width, height, owner, minimizeBox) {
-    const handle = nextHandle++;
+  // A window's frame with its title bar, as the page draws every window and box.
+  function frame(cls, role, caption) {
     const el = document.createElement('div');
-    el.className = 'yox-window';
-    el.hidden = true;
-    el.dataset.yoxHandle = handle;
-    el.setAttribute('role', 'dialog');
+    el.className = cls;
+    el.setAttribute('role', role);
     el.setAttribute('aria-label', caption);
     const title = document.createElement('div');
     title.className = 'yox-title';
+    const name = document.createElement('span');
+    name.className = 'yox-caption';
+    name.textContent = caption;
+    title.append(name);
+    el.append(title);
+    return { el, title };
+  }
+
+  function newWindow(caption, width, height, owner, minimizeBox) {
+    const handle = nextHandle++;
+    const { el, title } = frame('yox-window', 'dialog', caption);
+    el.hidden = true;
+    el.dataset.yoxHandle = handle;
     const icon = document.createElement('img');
     icon.className = 'yox-title-icon';
     icon.alt = '';
     icon.hidden = true;
-    const name = document.createElement('span');
-    name.className = 'yox-caption';
-    name.textContent = caption;
-    title.append(icon, name);
+    title.prepend(icon);
     const win = { handle, el, kind: 'window', title, icon, client: null, lastFocus: null,
                   pendingFocus: null, owner };
     if (minimizeBox) {
@@ -109,7 +117,7 @@ const yoxPage = (() => {
     client.style.width = width + 'px';
     client.style.height = height + 'px';
     win.client = client;
-    el.append(title, client);
+    el.append(client);
     // The system menu: a right click on the window's background or its title bar, or a click
     // on its icon; a minimized window's title bar restores it.
     el.addEventListener('mousedown', (e) => {
@@ -556,16 +564,7 @@ const yoxPage = (() => {
   // ---- the message box --------------------------------------------------------------------
 
   function messageBox(caption, message) {
-    const el = document.createElement('div');
-    el.className = 'yox-window yox-box';
-    el.setAttribute('role', 'alertdialog');
-    el.setAttribute('aria-label', caption);
-    const title = document.createElement('div');
-    title.className = 'yox-title';
-    const name = document.createElement('span');
-    name.className = 'yox-caption';
-    name.textContent = caption;
-    title.append(name);
+    const { el } = frame('yox-window yox-box', 'alertdialog', caption);
     const client = document.createElement('div');
     client.className = 'yox-box-client';
     const p = document.createElement('p');
@@ -577,7 +576,7 @@ const yoxPage = (() => {
     ok.textContent = 'OK';
     ok.addEventListener('click', closeBox);
     client.append(p, ok);
-    el.append(title, client);
+    el.append(client);
     const over = shown.filter((w) => !w.el.inert);
     for (const w of over) w.el.inert = true;
     box = { el, over, focusBefore: document.activeElement };
