@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "DialogRules.h"
 #include "Element.h"
 #include "Mnemonic.h"
 #include "Page.h"
@@ -46,13 +47,8 @@ struct OwnedMenu : CMenu {
 std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd) {
     auto result = std::make_unique<OwnedMenu>(
         std::make_unique<Popup>(page::NewMenu(wnd->GetSafeHwnd()->handle)));
-    result->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-    result->AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    result->AppendMenu(MF_STRING, SC_SIZE, "&Size");
-    result->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    result->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    result->AppendMenu(MF_SEPARATOR);
-    result->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    for (const SystemMenuItem& item : SystemMenuItems())
+        result->AppendMenu(item.command ? MF_STRING : MF_SEPARATOR, item.command, item.text);
     return result;
 }
 
@@ -62,23 +58,12 @@ void OpenSystemMenu(CWnd* wnd, int x, int y, bool byKey) {
         return;
     const Element* window = wnd->GetSafeHwnd();
     Popup* popup = menu->GetSafeHmenu();
-    for (const UINT id : popup->ids) {
-        switch (id) {
-        case SC_RESTORE:
-            page::MenuEnable(popup->handle, id, window->minimized);
-            break;
-        case SC_MOVE: // a page cannot mean these of a window it lays out itself
-        case SC_SIZE:
-        case SC_MAXIMIZE:
-            page::MenuEnable(popup->handle, id, false);
-            break;
-        case SC_MINIMIZE:
-            page::MenuEnable(popup->handle, id, window->minimizeBox && !window->minimized);
-            break;
-        default:
-            break;
-        }
-    }
+    // The page lays a window out itself: it neither moves nor maximizes one.
+    const WindowState state{
+        .minimized = window->minimized, .minimizeBox = window->minimizeBox, .movable = false};
+    for (const UINT id : popup->ids)
+        if (id)
+            page::MenuEnable(popup->handle, id, SystemCommandEnabled(id, state));
     page::MenuOpen(popup->handle, x, y, byKey);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -93,5 +94,38 @@ TEST(SortedRow, ANewRowGoesBeforeTheFirstThatFollowsItWithoutRegardToCase) {
     for (const Case& c : cases)
         EXPECT_EQ(yox::SortedRow(3, c.text, text), c.row) << c.text;
     EXPECT_EQ(yox::SortedRow(0, "Null", text), 0);
+}
+} // namespace
+
+namespace {
+TEST(SystemMenu, TheWindowCommandsOfferedInEachStateOfTheWindow) {
+    using yox::WindowState;
+    const WindowState dialog{.minimizeBox = true, .maximizeBox = true};
+    const WindowState minimized{.minimized = true, .minimizeBox = true, .maximizeBox = true};
+    const WindowState maximized{.maximized = true, .minimizeBox = true, .maximizeBox = true};
+    const WindowState box{};                                       // no boxes: an About box
+    const WindowState page{.minimizeBox = true, .movable = false}; // laid out by a page
+    struct Case {
+        const char* window;
+        WindowState state;
+        const char* offered; // Restore, Move, Size, Minimize, Maximize, Close, an item appended
+    };
+    const Case cases[] = {
+        {"dialog", dialog, "0101111"},       {"minimized", minimized, "1100111"},
+        {"maximized", maximized, "1001011"}, {"box", box, "0100011"},
+        {"page", page, "0001011"},
+    };
+    const UINT commands[] = {SC_RESTORE,  SC_MOVE,  SC_SIZE, SC_MINIMIZE,
+                             SC_MAXIMIZE, SC_CLOSE, 0x0010};
+    for (const Case& c : cases) {
+        std::string offered;
+        for (UINT command : commands)
+            offered += yox::SystemCommandEnabled(command, c.state) ? '1' : '0';
+        EXPECT_EQ(offered, c.offered) << c.window;
+    }
+    std::string menu;
+    for (const yox::SystemMenuItem& item : yox::SystemMenuItems())
+        menu += std::string(item.text ? item.text : "-") + "|";
+    EXPECT_EQ(menu, "&Restore|&Move|&Size|Mi&nimize|Ma&ximize|-|&Close\tAlt+F4|");
 }
 } // namespace
