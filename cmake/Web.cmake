@@ -18,6 +18,9 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/web/Window.cpp)
 target_include_directories(yox_framework PUBLIC framework framework/web/include)
 target_link_libraries(yox_framework PUBLIC yox_warnings)
+# The log reader's scan takes the vector instructions where there are any: WebAssembly's own,
+# through emscripten's translation of the SSE2 ones (every browser that runs the site has them).
+target_compile_options(yox_framework PRIVATE -msimd128 -msse2)
 
 include(cmake/Program.cmake)
 

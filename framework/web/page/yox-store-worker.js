@@ -120,14 +120,14 @@ const ops = {
     return 0;
   },
 
-  async read({ h }) {
+  async read({ h, spare }) {
     const o = opens.get(h);
     const access = await hold(o.file, false);
     const n = Math.max(0, Math.min(PIECE, access.getSize() - o.at));
-    const piece = new Uint8Array(n);
+    const piece = spare && spare.byteLength >= n ? new Uint8Array(spare, 0, n) : new Uint8Array(n);
     const got = n ? access.read(piece, { at: o.at }) : 0;
     o.at += got;
-    return [got === n ? piece.buffer : piece.buffer.slice(0, got), null];
+    return [{ buffer: piece.buffer, length: got }, piece.buffer];
   },
 
   async close({ h }) {
@@ -188,8 +188,8 @@ self.onmessage = (e) => {
     let transfer = [];
     try {
       let value = await ops[op](e.data);
-      if (Array.isArray(value)) {
-        transfer = [value[0]];
+      if (Array.isArray(value)) { // [the answer, what it hands over rather than copies]
+        transfer = [value[1] || value[0]];
         value = value[0];
       }
       answer = { id, ok: true, value, flushedAt };

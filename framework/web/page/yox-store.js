@@ -45,13 +45,20 @@ const yoxStore = (() => {
   // that the worker reads it while the program reads this one.
   const ahead = new Map(); // handle -> the answer to the read asked for ahead
   async function fill(h) {
-    const r = await (ahead.get(h) || call('read', { h }));
+    // The piece just read goes back to be filled again: no new memory for each piece.
+    const done = pieces.get(h);
+    const r = await (ahead.get(h) || read(h, done));
     ahead.delete(h);
     if (!r.ok) return failed(r);
-    const data = new Uint8Array(r.value);
+    const data = new Uint8Array(r.value.buffer, 0, r.value.length);
     pieces.set(h, { data, at: 0 });
-    if (data.length) ahead.set(h, call('read', { h }));
+    if (data.length) ahead.set(h, read(h, done));
     return data.length;
+  }
+
+  function read(h, spent) {
+    const spare = spent && spent.data.buffer.byteLength ? spent.data.buffer : null;
+    return call('read', { h, spare }, spare ? [spare] : []);
   }
 
   function take(h, heap, ptr, size) {
