@@ -17,6 +17,22 @@ if ((${#missing[@]})) && [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; t
 fi
 "$ROOT/scripts/build-web.sh" >/dev/null
 export YOX_WEB_SITE="${YOX_WEB_BUILD:-$ROOT/build-web}/site"
+log_dir="${YOX_WEB_BUILD:-$ROOT/build-web}"
 cd "$ROOT/tests/web"
 # Debian's Python, which has the websocket client the harness speaks the protocol with.
-exec /usr/bin/python3 -m unittest ${YOX_WEB_TESTS:-discover -p 'test_*.py'}
+/usr/bin/python3 -m unittest ${YOX_WEB_TESTS:-discover -p 'test_*.py'}
+[ -n "${YOX_WEB_TESTS:-}" ] && exit 0
+# And what Orca says of the page, chromium on an X server of its own (a skip says what is
+# missing, where CI=true a failure).
+status=0
+bash "$ROOT/tests/sessions/lib/xvfb_run.sh" -a -s "-screen 0 1280x900x24" \
+  bash "$ROOT/tests/web/orca_session.sh" "$YOX_WEB_SITE" >"$log_dir/orca-session.log" 2>&1 || status=$?
+if [ "$status" -eq 77 ]; then
+  echo "web Orca session: $(tail -n 1 "$log_dir/orca-session.log")"
+elif [ "$status" -ne 0 ]; then
+  echo "web Orca session FAILED:"
+  cat "$log_dir/orca-session.log"
+  exit 1
+else
+  echo "web Orca session: passed"
+fi

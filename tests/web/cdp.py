@@ -56,9 +56,13 @@ class Browser:
     """chromium headless on a profile directory; the profile outlives it, so a browser started
     again on it finds the origin's storage and service worker as a user's would."""
 
-    def __init__(self, profile, downloads=None):
+    def __init__(self, profile, downloads=None, headful=False):
         self.profile = profile
-        args = [CHROMIUM, "--headless=new", "--remote-debugging-port=0",
+        # Headful, for a screen reader on the display: the page's tree on the accessibility
+        # bus, and no infobar in the Tab order.
+        shown = ["--force-renderer-accessibility", "--test-type"] if headful else \
+            ["--headless=new"]
+        args = [CHROMIUM, *shown, "--remote-debugging-port=0",
                 f"--user-data-dir={profile}", "--no-first-run", "--no-default-browser-check",
                 "--disable-background-networking", "--disable-component-update",
                 "--window-size=1280,900", "about:blank"]
@@ -303,7 +307,8 @@ class Tab:
 class Session:
     """A server, a temporary directory and a browser on a profile in it."""
 
-    def __init__(self, downloads=False):
+    def __init__(self, downloads=False, headful=False):
+        self.headful = headful
         self.dir = tempfile.mkdtemp(prefix="yox-web-")
         self.profile = os.path.join(self.dir, "profile")
         os.mkdir(self.profile)
@@ -315,7 +320,7 @@ class Session:
         self.start_browser()
 
     def start_browser(self):
-        self.browser = Browser(self.profile, self.downloads)
+        self.browser = Browser(self.profile, self.downloads, self.headful)
         return self.browser
 
     def open(self, path=""):
