@@ -51,6 +51,13 @@ bool PressMnemonic(Element* window, int from, char letter) {
     return true;
 }
 
+// A push button pressed by a key, as a click presses it: a disabled one, which may still have
+// the focus, takes no press.
+void Press(Element* button) {
+    if (button->enabled)
+        Notify(button, BN_CLICKED);
+}
+
 void Command(Element* window, int id) {
     window->wnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED), 0);
 }
@@ -141,7 +148,7 @@ void HandleKey(Element* window, const page::Event& e) {
         Command(window, IDOK);
         break;
     case KeyAction::kPressFocused:
-        Notify(focused, BN_CLICKED);
+        Press(focused);
         break;
     case KeyAction::kSystemMenu:
         window->wnd->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
@@ -164,8 +171,8 @@ void HandleKey(Element* window, const page::Event& e) {
         if (focused->kind == Element::Kind::List)
             ListKey(focused, e);
         else if (focused->kind == Element::Kind::Button && key == DialogKey::Space &&
-                 !(e.b & (page::kCtrl | page::kAlt | page::kMeta)) && focused->enabled)
-            Notify(focused, BN_CLICKED);
+                 !(e.b & (page::kCtrl | page::kAlt | page::kMeta)))
+            Press(focused);
         break;
     }
 }

@@ -52,6 +52,10 @@ class Keyboard(cdp.Case):
         self.assertEqual(t.state(), "Adding Local")
         self.assertFalse(t.enabled(LOCAL))
         self.assertEqual(t.focused(), LOCAL)
+        log = t.log_bytes()
+        for key in ("Enter", " "):  # a disabled button takes no press, by any key
+            self.press(key)
+            self.assertEqual((t.log_bytes(), t.state()), (log, "Adding Local"))
         self.press("Tab")  # on from where it was
         self.assertEqual(t.focused(), IDS["IDC_SUCCEEDED"])
         t.click(SHOW)  # by the mouse too

@@ -630,9 +630,8 @@ const yoxPage = (() => {
     }
     const typed = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
     if (!key && !typed) return; // a modifier alone, or a key the dialog has no use for
-    // The browser's own shortcuts stay the browser's.
-    if ((e.ctrlKey || e.metaKey) && !e.altKey && (key === LETTER || key === 0 || key === 1))
-      return;
+    // The browser's own shortcuts stay the browser's (Ctrl+Tab too, where the browser has it).
+    if ((e.ctrlKey || e.metaKey) && !e.altKey && (key === LETTER || key === 0)) return;
     e.preventDefault();
     if (e.repeat && key === KEYS[' ']) return;
     post(3, win.handle, key, modifiers(e), letter, handleOf(document.activeElement),
