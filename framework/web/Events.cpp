@@ -11,7 +11,6 @@ namespace yox::web {
 
 namespace {
 int g_boxesClosed = 0;
-
 } // namespace
 
 int BoxesClosed() {
