@@ -82,6 +82,9 @@ function letGo(file) {
   file.wanted = false;
 }
 
+// The origin's directory is asked for at once, while the program is still loading.
+directory().catch(() => { /* said at the first call that needs it */ });
+
 const ops = {
   async open({ name, mode }) {
     const file = fileOf(name);
