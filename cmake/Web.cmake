@@ -15,6 +15,7 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/web/Menu.cpp
   framework/web/Notify.cpp
   framework/web/Page.cpp
+  framework/web/Popup.cpp
   framework/web/Window.cpp)
 target_include_directories(yox_framework PUBLIC framework framework/web/include)
 target_link_libraries(yox_framework PUBLIC yox_warnings)

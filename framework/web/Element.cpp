@@ -145,19 +145,6 @@ void Element::SelectRow(int index) {
     page::ListSelect(handle, index);
 }
 
-void Element::WatchPushCache(PushCache* cache) {
-    m_pushCaches.push_back(cache);
-}
-
-void Element::UnwatchPushCache(PushCache* cache) {
-    std::erase(m_pushCaches, cache);
-}
-
-void Element::ForgetPushes() {
-    for (PushCache* cache : m_pushCaches)
-        cache->Forget();
-}
-
 std::unique_ptr<Element> NewDialogWindow(CWnd* dialog, const DialogTemplate& t, Element* owner) {
     // The original font's base units at 96 DPI: every control on the desktop builds' pixels.
     const DialogUnits du;

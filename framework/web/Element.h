@@ -56,13 +56,10 @@ public:
     int InsertRow(std::string_view value); // in sorted order where the list sorts
     void SelectRow(int index);             // -1 takes the selection away
 
-    // The push caches of the windows attached to this control (PushCache.h).
-    void WatchPushCache(PushCache* cache);
-    void UnwatchPushCache(PushCache* cache);
-    void ForgetPushes();
-
-private:
-    std::vector<PushCache*> m_pushCaches;
+    // What data exchange last pushed into the control (PushCache.h), for each of its wrappers;
+    // forgotten whenever the control changes by other means.
+    PushCache pushes;
+    void ForgetPushes() { pushes.Forget(); }
 };
 
 // The element the page numbers `handle`, or null when it is gone.

@@ -18,15 +18,14 @@ void CWnd::Attach(HWND hWnd, int nID) {
     Detach();
     m_hWnd = hWnd;
     m_nID = nID;
-    if (hWnd)
-        hWnd->WatchPushCache(&m_pushCache);
 }
 
 void CWnd::Detach() {
-    m_pushCache.Forget();
-    if (m_hWnd)
-        m_hWnd->UnwatchPushCache(&m_pushCache);
     m_hWnd = nullptr;
+}
+
+PushCache& CWnd::GetPushCache() {
+    return m_hWnd ? m_hWnd->pushes : PushCache::None();
 }
 
 // The window's own messages go straight through its map: no window system carries them here.
@@ -54,13 +53,13 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 void CWnd::SetWindowText(std::string_view text) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (m_hWnd)
         m_hWnd->SetText(text);
 }
 
 void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (m_hWnd)
         m_hWnd->AppendText(text.substr(std::min(shown, text.size())));
 }
