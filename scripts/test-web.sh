@@ -22,11 +22,16 @@ cd "$ROOT/tests/web"
 # Debian's Python, which has the websocket client the harness speaks the protocol with.
 /usr/bin/python3 -m unittest ${YOX_WEB_TESTS:-discover -p 'test_*.py'}
 [ -n "${YOX_WEB_TESTS:-}" ] && exit 0
-# And what Orca says of the page, chromium on an X server of its own (a skip says what is
-# missing, where CI=true a failure).
+# And what Orca says of the page: the sessions' Orca run, its program chromium on the site
+# (orca_program.py), on an X server of its own (a skip says what is missing, where CI=true a
+# failure).
 status=0
+YOX_WEB_PROFILE="$(mktemp -d "${TMPDIR:-/tmp}/yox-web-orca-XXXXXX")"
+export YOX_WEB_PROFILE
+trap 'rm -rf "$YOX_WEB_PROFILE"' EXIT
 bash "$ROOT/tests/sessions/lib/xvfb_run.sh" -a -s "-screen 0 1280x900x24" \
-  bash "$ROOT/tests/web/orca_session.sh" "$YOX_WEB_SITE" >"$log_dir/orca-session.log" 2>&1 || status=$?
+  bash "$ROOT/tests/sessions/orca_session.sh" "$ROOT/tests/web/orca_program.py" \
+  "$ROOT/tests/web/orca_client.py" >"$log_dir/orca-session.log" 2>&1 || status=$?
 if [ "$status" -eq 77 ]; then
   echo "web Orca session: $(tail -n 1 "$log_dir/orca-session.log")"
 elif [ "$status" -ne 0 ]; then

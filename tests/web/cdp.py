@@ -52,34 +52,52 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def chromium_command(profile, headful=False, app=None):
+    """chromium on `profile` with its protocol on a port of its own: headless, or headful (for
+    a screen reader on the display: the page's tree on the accessibility bus, no infobar in
+    the Tab order), and then an app window on `app` where one is named."""
+    shown = ["--force-renderer-accessibility", "--test-type"] if headful else ["--headless=new"]
+    command = [CHROMIUM, *shown, "--remote-debugging-port=0", f"--user-data-dir={profile}",
+               "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+               "--disable-component-update", "--window-size=1280,900",
+               f"--app={app}" if app else "about:blank"]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    return command
+
+
 class Browser:
     """chromium headless on a profile directory; the profile outlives it, so a browser started
     again on it finds the origin's storage and service worker as a user's would."""
 
     def __init__(self, profile, downloads=None, headful=False):
         self.profile = profile
-        # Headful, for a screen reader on the display: the page's tree on the accessibility
-        # bus, and no infobar in the Tab order.
-        shown = ["--force-renderer-accessibility", "--test-type"] if headful else \
-            ["--headless=new"]
-        args = [CHROMIUM, *shown, "--remote-debugging-port=0",
-                f"--user-data-dir={profile}", "--no-first-run", "--no-default-browser-check",
-                "--disable-background-networking", "--disable-component-update",
-                "--window-size=1280,900", "about:blank"]
-        if os.geteuid() == 0:
-            args.insert(1, "--no-sandbox")
         port_file = os.path.join(profile, "DevToolsActivePort")
         with contextlib.suppress(FileNotFoundError):
             os.remove(port_file)
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        self.process = subprocess.Popen(chromium_command(profile, headful),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self._connect(downloads)
+
+    @classmethod
+    def attach(cls, profile):
+        """The browser someone else started on `profile`, once its protocol is up."""
+        browser = cls.__new__(cls)
+        browser.profile = profile
+        browser.process = None
+        browser._connect(None)
+        return browser
+
+    def _connect(self, downloads):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + TIMEOUT
         while True:
             with contextlib.suppress(FileNotFoundError, ValueError, IndexError):
                 with open(port_file) as f:
                     self.port = int(f.read().split()[0])
                 break
-            if self.process.poll() is not None or time.monotonic() > deadline:
+            if (self.process and self.process.poll() is not None) or time.monotonic() > deadline:
                 raise RuntimeError("chromium did not start")
             time.sleep(0.02)
         self.browser = Connection(self._json("version")["webSocketDebuggerUrl"])
@@ -87,6 +105,13 @@ class Browser:
         if downloads:
             self.browser.call("Browser.setDownloadBehavior", behavior="allow",
                               downloadPath=downloads, eventsEnabled=True)
+
+    def tab(self):
+        """The tab it shows now."""
+        for t in self._json("list"):
+            if t["type"] == "page":
+                return Tab(Connection(t["webSocketDebuggerUrl"]))
+        raise RuntimeError("no tab is open")
 
     def _json(self, what):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/{what}") as r:
@@ -113,7 +138,7 @@ class Browser:
 
     def kill(self):
         """Ends the whole browser at once, every process of it, as a crash would."""
-        if self.process.poll() is None:
+        if self.process and self.process.poll() is None:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
@@ -201,6 +226,7 @@ class Tab:
         self.c.call("Page.enable")
         self.c.call("Runtime.enable")
         self.c.call("Page.addScriptToEvaluateOnNewDocument", source=_TEST_JS)
+        self.c.call("Runtime.evaluate", expression=_TEST_JS)  # a page already there
         self.dialogs_accept = None  # True/False answers the next confirm(), None leaves it
 
     def go(self, url):
@@ -307,8 +333,7 @@ class Tab:
 class Session:
     """A server, a temporary directory and a browser on a profile in it."""
 
-    def __init__(self, downloads=False, headful=False):
-        self.headful = headful
+    def __init__(self, downloads=False):
         self.dir = tempfile.mkdtemp(prefix="yox-web-")
         self.profile = os.path.join(self.dir, "profile")
         os.mkdir(self.profile)
@@ -320,7 +345,7 @@ class Session:
         self.start_browser()
 
     def start_browser(self):
-        self.browser = Browser(self.profile, self.downloads, self.headful)
+        self.browser = Browser(self.profile, self.downloads)
         return self.browser
 
     def open(self, path=""):
