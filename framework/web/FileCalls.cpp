@@ -68,6 +68,12 @@ bool Close(File* file, std::string* reason) {
     return true;
 }
 
+// The worker holds the origin's file exclusively and every change to it (an upload too) goes
+// through that worker, so the name cannot come to lead elsewhere.
+NameLeads WhereNameLeads(const File*, const char*) {
+    return NameLeads::ToIt;
+}
+
 bool Append(File* file, const std::string&, const char* data, std::size_t size, bool sync,
             const char** operation, std::string* reason) {
     if (yox_file_append(static_cast<int>(file->handle), data, static_cast<int>(size), sync) < 0) {
