@@ -5,6 +5,7 @@
 
 #include "App.h"
 #include "BackendSupport.h"
+#include "Dialog.h"
 #include "Resources.h"
 #include "Wnd.h"
 
@@ -54,6 +55,11 @@ std::string ControlText(const CWnd& dialog, int id) {
     CString text;
     control->GetWindowText(text);
     return text.str();
+}
+
+bool HasEnded(const CWnd& dialog) {
+    const auto* box = dynamic_cast<const CDialog*>(&dialog);
+    return box && box->IsEnded();
 }
 
 int ControlOf(const CWnd& dialog, HWND window) {
