@@ -81,7 +81,8 @@ bool PointOf(QListWidget* list, ListPlace place, QPoint* point) {
         return true;
     }
     case ListPlace::Blank: {
-        const int below = list->count() ? list->visualItemRect(list->item(list->count() - 1)).bottom() + 1 : 0;
+        const int below =
+            list->count() ? list->visualItemRect(list->item(list->count() - 1)).bottom() + 1 : 0;
         if (below >= view.bottom())
             return false;
         *point = QPoint(view.center().x(), (below + view.bottom()) / 2);

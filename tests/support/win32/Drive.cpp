@@ -176,8 +176,8 @@ bool MoveInList(const CWnd& dialog, int id, ListPlace to) {
     POINT end{};
     if (!list || !PointOf(list, to, &end))
         return false;
-    const LONG step = std::max<LONG>(
-        static_cast<LONG>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)), 1);
+    const LONG step =
+        std::max<LONG>(static_cast<LONG>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)), 1);
     while (g_dragPointer.x != end.x || g_dragPointer.y != end.y) {
         g_dragPointer = {end.x, g_dragPointer.y + std::clamp(end.y - g_dragPointer.y, -step, step)};
         if (!HasEnded(dialog))
