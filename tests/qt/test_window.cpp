@@ -20,6 +20,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -223,6 +224,59 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
               [](QWidget* about) { EXPECT_EQ(about->windowTitle().toStdString(), "About YOX"); },
               [](QWidget* about) { about->close(); });
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The system menu opened by a key starts on Restore, greyed, and End goes to the last item;
+// the right button only points at an item; Move chosen by a key moves the window by the arrows,
+// 8 pixels a step, keeping the focus, until Enter.
+TEST_F(Window, TheSystemMenuTakesKeysAndButtonsAsThePlatformsDoes) {
+    QMenu* menu = m_dlg->GetSystemMenu(FALSE)->GetSafeHmenu();
+    const auto active = [menu] {
+        return menu->activeAction() ? menu->activeAction()->text().toStdString() : "<none>";
+    };
+    Key(Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(active(), "&Restore");
+    QTest::keyClick(menu, Qt::Key_End);
+    EXPECT_EQ(active(), "&About YOX...");
+
+    QAction* close = menu->actions()[6];
+    ASSERT_EQ(close->data().toUInt(), SC_CLOSE);
+    const QPoint onClose = menu->actionGeometry(close).center();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(menu, button, Qt::NoModifier, onClose);
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        EXPECT_EQ(active(), "&Close");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_dlg->IsEnded());
+    menu->hide();
+
+    const QPoint start = m_dlg->GetSafeHwnd()->pos();
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {{yox::test::Space, yox::test::Alt},
+                                              {'M'},
+                                              {yox::test::Right},
+                                              {yox::test::Right},
+                                              {yox::test::Up}}));
+    EXPECT_EQ(m_dlg->GetSafeHwnd()->pos(), start + QPoint(16, -8));
+    EXPECT_EQ(FocusName(), "Exit");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {{yox::test::Return}, {yox::test::Right}}));
+    EXPECT_EQ(m_dlg->GetSafeHwnd()->pos(), start + QPoint(16, -8)); // the move has ended
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+// A click on a control while the system menu is open closes the menu and clicks the control.
+TEST_F(Window, AClickWhileTheSystemMenuIsOpenGoesOnToTheControl) {
+    QMenu* menu = m_dlg->GetSystemMenu(FALSE)->GetSafeHmenu();
+    Key(Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QWidget* add = Control(IDC_ADD_LOCAL);
+    QWindow* window = m_dlg->GetSafeHwnd()->windowHandle();
+    const QPoint at = add->mapTo(m_dlg->GetSafeHwnd(), add->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogFile().size() > kLaunch.size(); }));
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
 }
 
 TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {

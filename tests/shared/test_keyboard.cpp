@@ -509,6 +509,41 @@ TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
     }
 }
 
+// ---- The system menu by keyboard ----
+
+// Alt+Space (with Shift too) opens the window's menu on its first item, Restore, greyed while
+// the window is normal, and the arrows pass greyed items too; Right wraps to the first item;
+// Escape closes the menu and leaves the window in menu mode, which Down opens again and a second
+// Escape leaves; the letter of a greyed item closes the menu, menu mode and all.
+TEST_F(Keyboard, TheSystemMenuByKeyboard) {
+    using yox::test::Stroke;
+    struct Case {
+        const char* name;
+        std::vector<Stroke> keys;
+        bool ended;
+    };
+    const Stroke menu{Space, Alt}, escape{Escape}, enter{Return}, down{Down};
+    const Case cases[] = {
+        {"Escape, Escape leaves the menu only", {menu, escape, escape}, false},
+        {"a third Escape is the window's", {menu, escape, escape, escape}, true},
+        {"Down opens it again", {menu, escape, down, escape, escape}, false},
+        {"with Shift too", {{Space, Alt | Shift}, escape, escape}, false},
+        {"from Restore down to Close", {menu, down, down, down, down, down, enter}, true},
+        {"Right wraps to Restore",
+         {menu, down, {Right}, down, down, down, down, down, enter},
+         true},
+        {"a greyed item's letter closes the menu", {menu, {'R'}, escape}, true},
+    };
+    OnFreshWindows(cases, [this](const Case& c) {
+        EXPECT_TRUE(yox::test::PressKeys(*m_dlg, c.keys)) << "the menu stayed open";
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        if (!c.ended) {
+            EXPECT_EQ(Focus(), IDCANCEL);
+        }
+        EXPECT_EQ(LogFile(), kLaunch);
+    });
+}
+
 TEST_F(Keyboard, TheWindowOpensCentredOnTheWorkArea) {
     const ScreenRect area = yox::test::WorkArea(*m_dlg);
     const ScreenRect frame = yox::test::WindowFrame(*m_dlg);
