@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace yox::qt {
 
@@ -37,7 +41,9 @@ SystemMenuPopup* g_menuMode = nullptr; // the menu whose menu mode holds its win
 // and a click outside the menu closes it and goes on to what it was on.
 class SystemMenuPopup : public QMenu {
 public:
-    SystemMenuPopup(CWnd* wnd, QWidget* window) : QMenu(window), m_wnd(wnd), m_window(window) {
+    using Command = std::function<void(UINT id, LPARAM where)>;
+    SystemMenuPopup(Command command, QWidget* window)
+        : QMenu(window), m_command(std::move(command)), m_window(window) {
         auto* style = new MenuStyle;
         style->setParent(this);
         setStyle(style);
@@ -207,7 +213,7 @@ private:
             action->trigger();
     }
 
-    // After the menu has closed, as a system command of this window.
+    // After the menu has closed.
     void Dispatch(QAction* action) {
         const UINT id = action->data().toUInt();
         // By the mouse, the pointer's place, as the platform gives it (x in the low 16 bits).
@@ -216,10 +222,8 @@ private:
             m_byKey ? 0
                     : static_cast<LPARAM>(MAKEWPARAM(static_cast<UINT>(at.x()) & 0xFFFF,
                                                      static_cast<UINT>(at.y()) & 0xFFFF));
-        CWnd* wnd = m_wnd;
         QMetaObject::invokeMethod(
-            this, [wnd, id, where] { wnd->SendMessage(WM_SYSCOMMAND, id, where); },
-            Qt::QueuedConnection);
+            this, [this, id, where] { m_command(id, where); }, Qt::QueuedConnection);
     }
 
     void SetMenuMode(bool on) {
@@ -236,7 +240,7 @@ private:
         }
     }
 
-    CWnd* m_wnd;
+    Command m_command;
     QWidget* m_window;
     QPoint m_at;
     bool m_openedByKey = false; // since this showing began
@@ -314,7 +318,9 @@ private:
 
 std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd) {
     QWidget* widget = wnd->GetSafeHwnd();
-    auto* menu = new SystemMenuPopup(wnd, widget);
+    // Each command as a system command of the window.
+    auto* menu = new SystemMenuPopup(
+        [wnd](UINT id, LPARAM where) { wnd->SendMessage(WM_SYSCOMMAND, id, where); }, widget);
     menu->setObjectName(QStringLiteral("systemMenu"));
     menu->setAccessibleName(QStringLiteral("System")); // as the platform names the window's menu
     auto result = std::make_unique<CMenu>(menu);
@@ -365,6 +371,64 @@ bool SystemMenuModeKey(const QWidget* window, int key, Qt::KeyboardModifiers) {
 
 void StartKeyboardMove(QWidget* window) {
     new KeyboardMove(window);
+}
+
+namespace {
+// A message box's keys as the platform's box takes them: Escape closes it, also while the mouse
+// holds its button down (the toolkit's button would take the key to cancel the press), and
+// Alt+Space opens its window menu (the toolkit's button would take the Space).
+class BoxKeys : public QObject {
+public:
+    explicit BoxKeys(QWidget* box) : QObject(box), m_box(box) {
+        box->installEventFilter(this);
+        for (QWidget* child : box->findChildren<QWidget*>()) // the menu's keys are its own
+            child->installEventFilter(this);
+        m_menu = new SystemMenuPopup(
+            [this](UINT id, LPARAM where) {
+                if (id == SC_CLOSE)
+                    m_box->close();
+                else if (id == SC_MOVE && where == 0)
+                    StartKeyboardMove(m_box);
+                else if (id == SC_MOVE && m_box->windowHandle())
+                    m_box->windowHandle()->startSystemMove();
+            },
+            box);
+        m_menu->setObjectName(QStringLiteral("boxMenu"));
+        m_menu->setAccessibleName(QStringLiteral("System"));
+        CMenu items(m_menu);
+        items.AppendMenu(MF_STRING, SC_MOVE, "&Move");
+        items.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (SystemMenuModeKey(m_box, key->key(), key->modifiers()))
+            return true;
+        if (key->key() == Qt::Key_Escape && !(mods & Qt::AltModifier)) {
+            m_box->close();
+            return true;
+        }
+        if (key->key() == Qt::Key_Space &&
+            (mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier))) {
+            m_menu->OpenByKey(m_box->mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    SystemMenuPopup* m_menu;
+};
+} // namespace
+
+void GiveBoxItsKeys(QWidget* box) {
+    new BoxKeys(box);
 }
 
 } // namespace yox::qt

@@ -24,4 +24,7 @@ bool SystemMenuModeKey(const QWidget* window, int key, Qt::KeyboardModifiers mod
 // Move by keyboard: each arrow moves `window` 8 pixels, Enter ends the move, Escape puts the
 // window back where it was.
 void StartKeyboardMove(QWidget* window);
+// A message box with its button made: Escape closes it, also while the mouse holds the button,
+// and Alt+Space opens its own window menu (Move, Close).
+void GiveBoxItsKeys(QWidget* box);
 } // namespace yox::qt

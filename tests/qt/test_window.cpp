@@ -393,6 +393,42 @@ TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
+// The help box as the platform's: Escape closes it also while the mouse holds OK down, and
+// Alt+Space opens its window menu instead of pressing OK.
+TEST_F(Window, TheHelpBoxTakesEscapeUnderAHeldButtonAndOpensItsMenuByAltSpace) {
+    for (const char* way : {"Escape under a held OK", "Alt+Space"}) {
+        SCOPED_TRACE(way);
+        m_dlg->GetSafeHwnd()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetSafeHwnd()));
+        bool closedByKey = false;
+        WithModal([&] { Key(Qt::Key_F1); },
+                  [&](QWidget* box) {
+                      QAbstractButton* ok = static_cast<QMessageBox*>(box)->buttons().value(0);
+                      ASSERT_NE(ok, nullptr);
+                      if (way[0] == 'E') {
+                          QTest::mousePress(ok, Qt::LeftButton);
+                          QTest::keyClick(ok, Qt::Key_Escape);
+                          closedByKey = !box->isVisible();
+                          QTest::mouseRelease(ok, Qt::LeftButton);
+                          return;
+                      }
+                      QTest::keyClick(ok, Qt::Key_Space, Qt::AltModifier);
+                      QWidget* menu = QApplication::activePopupWidget();
+                      ASSERT_NE(menu, nullptr);
+                      EXPECT_EQ(menu->parentWidget(), box);
+                      EXPECT_TRUE(box->isVisible());
+                      QTest::keyClick(menu, Qt::Key_Escape);
+                      QTest::keyClick(ok, Qt::Key_Escape); // leaves menu mode
+                      EXPECT_TRUE(box->isVisible());
+                      QTest::keyClick(ok, Qt::Key_Escape);
+                      closedByKey = !box->isVisible();
+                  },
+                  [](QWidget* box) { box->close(); });
+        EXPECT_TRUE(closedByKey);
+    }
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
 TEST_F(Window, MaximizingMovesAndGrowsNoControl) {
     QList<QRect> before;
     for (QWidget* c : m_dlg->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
