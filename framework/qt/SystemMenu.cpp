@@ -92,6 +92,7 @@ protected:
         case Qt::Key_Escape: {
             const bool menuMode = m_openedByKey;
             hide();
+            GiveFocusBack();
             SetMenuMode(menuMode);
             return;
         }
@@ -171,15 +172,22 @@ protected:
         QMenu::mouseReleaseEvent(event);
     }
 
+    void showEvent(QShowEvent* event) override {
+        m_focusBefore = QApplication::focusWidget();
+        QMenu::showEvent(event);
+    }
+
     void hideEvent(QHideEvent* event) override {
         m_openedByKey = false;
         QMenu::hideEvent(event);
+        QMetaObject::invokeMethod(
+            this, [this] { GiveFocusBack(); }, Qt::QueuedConnection);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Menu mode ends at a press of the mouse anywhere and when the window is left.
-        if (event->type() == QEvent::MouseButtonPress ||
-            (event->type() == QEvent::WindowDeactivate && watched == m_window))
+        // Menu mode ends at a press of the mouse anywhere. (Not at the window's deactivation:
+        // closing the popup may deactivate the window for a moment.)
+        if (event->type() == QEvent::MouseButtonPress)
             SetMenuMode(false);
         return QMenu::eventFilter(watched, event);
     }
@@ -205,9 +213,27 @@ private:
         return {};
     }
 
+    // The toolkit gives the focus back to the control that had it when the menu opened, but not
+    // to a button that has disabled itself with the focus, which keeps it (DialogRules.h): the
+    // keys would go to the closed menu then.
+    void GiveFocusBack() {
+        QWidget* before = m_focusBefore;
+        if (isVisible() || !before || before->window() != m_window ||
+            (QApplication::focusWidget() && QApplication::focusWidget() != this))
+            return;
+        if (before->isEnabled()) {
+            before->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        before->setEnabled(true); // a disabled widget takes no focus; it keeps it once it has it
+        before->setFocus(Qt::PopupFocusReason);
+        before->setEnabled(false);
+    }
+
     // A greyed item closes the menu with nothing chosen.
     void Choose(QAction* action) {
         hide();
+        GiveFocusBack();
         SetMenuMode(false);
         if (action && action->isEnabled())
             action->trigger();
@@ -243,11 +269,12 @@ private:
     Command m_command;
     QWidget* m_window;
     QPoint m_at;
-    bool m_openedByKey = false; // since this showing began
-    bool m_byKey = false;       // the last input the menu took was a key
+    QPointer<QWidget> m_focusBefore; // where the focus was when the menu opened
+    bool m_openedByKey = false;      // since this showing began
+    bool m_byKey = false;            // the last input the menu took was a key
 };
 
-// Move by keyboard holds every key and the mouse until it ends.
+// Move by keyboard holds every key and the mouse until it ends (a press of the mouse ends it).
 class KeyboardMove : public QObject {
 public:
     explicit KeyboardMove(QWidget* window)
@@ -256,7 +283,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
             Key(static_cast<QKeyEvent*>(event)->key());
@@ -267,10 +294,6 @@ protected:
         case QEvent::MouseButtonPress:
             End();
             return true;
-        case QEvent::WindowDeactivate:
-            if (watched == m_window)
-                End();
-            return false;
         default:
             return false;
         }

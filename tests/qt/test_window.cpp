@@ -265,6 +265,21 @@ TEST_F(Window, TheSystemMenuTakesKeysAndButtonsAsThePlatformsDoes) {
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
+// A button that disabled itself keeps the focus through the system menu: the keys after it go
+// on from there, not to the closed menu.
+TEST_F(Window, TheSystemMenuGivesTheFocusBackToADisabledButton) {
+    using yox::test::Stroke;
+    const Stroke menu{yox::test::Space, yox::test::Alt}, escape{yox::test::Escape};
+    ClickRow("Deleting");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {menu, {yox::test::Up}, {'S'}})); // from the list
+    Click(IDC_ERRED_DELETED); // Deleted: the button disables itself and keeps the focus
+    ASSERT_EQ(FocusName(), "Erred-Deleted");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {menu, escape, {yox::test::Down}, escape, escape}));
+    EXPECT_EQ(FocusName(), "Erred-Deleted");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "Ended");
+}
+
 // A click on a control while the system menu is open closes the menu and clicks the control.
 TEST_F(Window, AClickWhileTheSystemMenuIsOpenGoesOnToTheControl) {
     QMenu* menu = m_dlg->GetSystemMenu(FALSE)->GetSafeHmenu();

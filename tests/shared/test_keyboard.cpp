@@ -533,6 +533,10 @@ TEST_F(Keyboard, TheSystemMenuByKeyboard) {
          {menu, down, {Right}, down, down, down, down, down, enter},
          true},
         {"a greyed item's letter closes the menu", {menu, {'R'}, escape}, true},
+        {"in and out of menu mode",
+         {menu, escape, down, {Right}, escape, down, {Up}, {'S'}},
+         false},
+        {"each Escape after Down", {menu, escape, down, escape, down, escape, escape}, false},
     };
     OnFreshWindows(cases, [this](const Case& c) {
         EXPECT_TRUE(yox::test::PressKeys(*m_dlg, c.keys)) << "the menu stayed open";
@@ -542,6 +546,17 @@ TEST_F(Keyboard, TheSystemMenuByKeyboard) {
         }
         EXPECT_EQ(LogFile(), kLaunch);
     });
+}
+
+// Menu mode holds whatever had the focus: here a button that Tab reached from a clicked row.
+TEST_F(Keyboard, MenuModeHoldsFromWhereverTheFocusWas) {
+    ClickRow("Add Failed");
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_RESTART);
+    EXPECT_TRUE(yox::test::PressKeys(
+        *m_dlg, {{Space, Alt}, {Escape}, {Down}, {Right}, {Escape}, {Down}, {Up}, {'S'}}));
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(Focus(), IDC_RESTART);
 }
 
 TEST_F(Keyboard, TheWindowOpensCentredOnTheWorkArea) {

@@ -41,6 +41,17 @@ constexpr std::pair<int, Qt::Key> kKeyCodes[] = {
 } // namespace
 
 namespace {
+// A window manager gives the activation back to the window once its popup menu has closed;
+// the offscreen platform does only when asked.
+void GiveActivationBack(QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (QApplication::activeWindow() != window && window->isVisible() &&
+        !QApplication::activePopupWidget() && (!modal || modal == window)) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+}
+
 bool Press(const CWnd& dialog, int key, unsigned modifiers) {
     Qt::Key qtKey = Qt::Key_unknown;
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
@@ -61,9 +72,11 @@ bool Press(const CWnd& dialog, int key, unsigned modifiers) {
         qtModifiers |= Qt::AltModifier;
     // The toolkit gives a key to an open popup menu, else to the focused widget (of whichever
     // window: a box that a key opened takes the keys typed after it), else to the dialog.
+    QWidget* window = dialog.GetSafeHwnd();
+    GiveActivationBack(window);
     QWidget* target = QApplication::focusWidget();
     if (!target)
-        target = dialog.GetSafeHwnd();
+        target = window;
     if (QWidget* popup = QApplication::activePopupWidget())
         target = popup;
     QTest::keyClick(target, qtKey, qtModifiers);
@@ -104,6 +117,7 @@ bool PressKeys(const CWnd& dialog, const std::vector<Stroke>& strokes) {
     QWidget* popup = QApplication::activePopupWidget();
     if (popup)
         popup->close();
+    GiveActivationBack(dialog.GetSafeHwnd());
     return typed && known && !popup && !leftOpen;
 }
 
