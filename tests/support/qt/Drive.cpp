@@ -69,8 +69,7 @@ QListWidget* ListOf(const CWnd& dialog, int id) {
 // Where `place` is in the viewport of `list`; false when the list has no such place.
 bool PointOf(QListWidget* list, ListPlace place, QPoint* point) {
     const QRect view = list->viewport()->rect();
-    switch (place.kind) {
-    case ListPlace::Row: {
+    if (place.kind == ListPlace::Row) {
         const QList<QListWidgetItem*> items = list->findItems(
             QString::fromLatin1(place.row.data(), static_cast<qsizetype>(place.row.size())),
             Qt::MatchExactly);
@@ -80,22 +79,13 @@ bool PointOf(QListWidget* list, ListPlace place, QPoint* point) {
         *point = list->visualItemRect(items.first()).center();
         return true;
     }
-    case ListPlace::Blank: {
-        const int below =
-            list->count() ? list->visualItemRect(list->item(list->count() - 1)).bottom() + 1 : 0;
-        if (below >= view.bottom())
-            return false;
-        *point = QPoint(view.center().x(), (below + view.bottom()) / 2);
-        return true;
-    }
-    case ListPlace::Above:
-        *point = QPoint(view.center().x(), view.top() - 20);
-        return true;
-    case ListPlace::Below:
-        *point = QPoint(view.center().x(), view.bottom() + 20);
-        return true;
-    }
-    return false;
+    const int rowsEnd =
+        list->count() ? list->visualItemRect(list->item(list->count() - 1)).bottom() + 1 : 0;
+    int y = 0;
+    if (!HeightOfPlace(place.kind, rowsEnd, 0, view.height(), &y))
+        return false;
+    *point = QPoint(view.center().x(), y);
+    return true;
 }
 
 // Where the pointer of a drag is, in its list's viewport.

@@ -84,8 +84,7 @@ bool PointOf(HWND list, ListPlace place, POINT* point) {
                        reinterpret_cast<LPARAM>(&item));
         return item;
     };
-    switch (place.kind) {
-    case ListPlace::Row: {
+    if (place.kind == ListPlace::Row) {
         const std::string row(place.row);
         const auto find = [&](LRESULT after) {
             return ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(after),
@@ -102,21 +101,13 @@ bool PointOf(HWND list, ListPlace place, POINT* point) {
         *point = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
         return true;
     }
-    case ListPlace::Blank: {
-        const LONG below = count > 0 ? rowRect(count - 1).bottom : client.top;
-        if (below >= client.bottom - 1)
-            return false;
-        *point = {middle, (below + client.bottom) / 2};
-        return true;
-    }
-    case ListPlace::Above:
-        *point = {middle, client.top - 20};
-        return true;
-    case ListPlace::Below:
-        *point = {middle, client.bottom + 20};
-        return true;
-    }
-    return false;
+    const LONG rowsEnd = count > 0 ? rowRect(count - 1).bottom : client.top;
+    int y = 0;
+    if (!HeightOfPlace(place.kind, static_cast<int>(rowsEnd), static_cast<int>(client.top),
+                       static_cast<int>(client.bottom), &y))
+        return false;
+    *point = {middle, y};
+    return true;
 }
 
 // Where the pointer of a drag is, in its list's client area.
