@@ -1,6 +1,7 @@
 // The window at the keyboard, on either platform: Tab and the arrows, the list's keys, the
 // mnemonics, Space and Enter, the focus a control keeps when it disables itself, and where the
 // window opens. Written once for both builds, through the test-support library's keys.
+#include "App.h"
 #include "SimFixture.h"
 
 #include <algorithm>
@@ -508,6 +509,41 @@ TEST_F(Keyboard, EnterOnTheListEndsWithOkAndEscapeWithExit) {
         SetUp();
     }
 }
+
+// ---- F1 and its modifiers ----
+// Stands in for the main window, where F1 sends the help command: counts the commands, and
+// opens no box.
+class HelpProbe : public CDialog {
+public:
+    HelpProbe() : CDialog(IDD_ABOUTBOX) {}
+    int helps = 0;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) != ID_HELP)
+            return CDialog::OnCommand(wParam, lParam);
+        ++helps;
+        return TRUE;
+    }
+};
+
+// F1 alone asks for help; with Ctrl, Shift or Alt it asks nothing.
+TEST_F(Keyboard, OnlyF1AloneAsksForHelp) {
+    HelpProbe probe;
+    ASSERT_TRUE(probe.CreateModeless(false));
+    CWnd* const mainWnd = std::exchange(AfxGetApp()->m_pMainWnd, &probe);
+    for (unsigned modifiers :
+         {unsigned{Control}, unsigned{Shift}, unsigned{Alt}, Control | Shift}) {
+        const int before = probe.helps;
+        Key(yox::test::F1, modifiers);
+        EXPECT_EQ(probe.helps, before) << "modifiers " << modifiers;
+    }
+    Key(yox::test::F1);
+    EXPECT_EQ(probe.helps, 1);
+    AfxGetApp()->m_pMainWnd = mainWnd;
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+// ---- end of F1 ----
 
 // ---- The system menu by keyboard ----
 
