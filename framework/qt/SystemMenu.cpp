@@ -36,7 +36,7 @@ class SystemMenuPopup;
 SystemMenuPopup* g_menuMode = nullptr; // the menu whose menu mode holds its window
 
 // The system menu as the platform's takes the keys and the mouse: Home and End go to the first
-// and last items, Right wraps to the first (there is no menu bar to move along), a letter
+// and last items, Left and Right to the first (there is no menu bar to move along), a letter
 // chooses its item and a greyed item's letter closes the menu; only the left button chooses,
 // and a click outside the menu closes it and goes on to what it was on.
 class SystemMenuPopup : public QMenu {
@@ -97,6 +97,7 @@ protected:
             return;
         }
         case Qt::Key_Home:
+        case Qt::Key_Left:
         case Qt::Key_Right:
             if (!items.isEmpty())
                 setActiveAction(items.first());

@@ -548,7 +548,8 @@ TEST_F(Keyboard, OnlyF1AloneAsksForHelp) {
 // ---- The system menu by keyboard ----
 
 // Alt+Space (with Shift too) opens the window's menu on its first item, Restore, greyed while
-// the window is normal, and the arrows pass greyed items too; Right wraps to the first item;
+// the window is normal, and the arrows pass greyed items too; Right and Left wrap to the first
+// item (the window has no menu bar to move along);
 // Escape closes the menu and leaves the window in menu mode, which Down opens again and a second
 // Escape leaves; the letter of a greyed item closes the menu, menu mode and all.
 TEST_F(Keyboard, TheSystemMenuByKeyboard) {
@@ -567,6 +568,9 @@ TEST_F(Keyboard, TheSystemMenuByKeyboard) {
         {"from Restore down to Close", {menu, down, down, down, down, down, enter}, true},
         {"Right wraps to Restore",
          {menu, down, {Right}, down, down, down, down, down, enter},
+         true},
+        {"Left wraps to Restore too",
+         {menu, down, {Left}, down, down, down, down, down, enter},
          true},
         {"a greyed item's letter closes the menu", {menu, {'R'}, escape}, true},
         {"in and out of menu mode",
