@@ -3,7 +3,9 @@
 // agree on: the log's bytes, the enabled controls, the selected row, the focused control and
 // the pane's text. The same source is built for both platforms; differential.sh runs the two
 // with the same seeds and compares their lines.
-//   yox_differential SEED ACTIONS
+//   yox_differential SEED ACTIONS [all]
+// Without "all" only the keys and left clicks, the sequences a side that has no other actions
+// yet replays (the browser's); with it also the other buttons, drags and the system menu.
 #include "Flow.h"
 #include "TestSupport.h"
 #include "YOX.h"
@@ -184,8 +186,8 @@ std::unique_ptr<CFlowSimDlg> Open() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SEED ACTIONS\n", argv[0]);
+    if (argc < 3 || argc > 4 || (argc == 4 && std::string(argv[3]) != "all")) {
+        std::fprintf(stderr, "usage: %s SEED ACTIONS [all]\n", argv[0]);
         return 2;
     }
     if (AfxGetApp() != &theApp || !t::StartHeadlessApp())
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
     unsigned mouseKinds = 0;
     for (unsigned w : kWeights)
         mouseKinds += w;
-    const unsigned kKinds = kClicks + kRows + kKeys + mouseKinds;
+    const unsigned kKinds = kClicks + kRows + kKeys + (argc == 4 ? mouseKinds : 0);
     for (long step = 1; step <= actions; ++step) {
         unsigned pick = random() % kKinds;
         std::string action;
