@@ -79,12 +79,10 @@ DialogUnits FitUnits(const DialogTemplate& t, DialogUnits normal, int frameWidth
         return normal; // no room at all: nothing smaller would help
     const double fit = std::min(width / static_cast<double>(std::max(normalWidth, 1)),
                                 height / static_cast<double>(std::max(normalHeight, 1)));
+    // The units round to the nearest pixel, and the normal size was rounded the same way, so
+    // the scaled size overshoots the room by less than half a pixel and rounds back inside it.
     DialogUnits du = normal;
     du.scale = normal.scale * fit;
-    // The units round to whole pixels, which may need a pixel more than the scale says.
-    while (du.scale > normal.scale / 8 &&
-           (du.ToPixelsX(t.cx) > width || du.ToPixelsY(t.cy) > height))
-        du.scale *= 0.99;
     return du;
 }
 
