@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -222,6 +223,15 @@ private:
         if (isVisible() || !before || before->window() != m_window ||
             (QApplication::focusWidget() && QApplication::focusWidget() != this))
             return;
+        // Under Wayland the closed menu stays the focus window, its native window gone, until
+        // the compositor gives the keyboard back; a focus set before then asks the toolkit to
+        // activate through that native window. So it waits for the window to have the keyboard.
+        if (const QWindow* focus = QGuiApplication::focusWindow(); focus && !focus->handle()) {
+            QObject::connect(
+                qApp, &QGuiApplication::focusWindowChanged, this, [this] { GiveFocusBack(); },
+                Qt::SingleShotConnection);
+            return;
+        }
         if (before->isEnabled()) {
             before->setFocus(Qt::PopupFocusReason);
             return;
