@@ -16,6 +16,12 @@ void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
 // like any other write.
 void SetTextFileDurable(bool durable);
 
+// Whether the reader's scan counts with the processor's population-count instruction where it
+// has one (true, the default) or with plain arithmetic, so that tests run both; and whether
+// this processor has it.
+void UseTextFilePopcountInstruction(bool use);
+bool TextFilePopcountInstruction();
+
 // How long the Windows log writer waits for the writers' lock before it fails the record;
 // 0 restores the default of 5 s.
 void SetLogLockWait(unsigned milliseconds);

@@ -62,17 +62,19 @@ const char* FindSpecial(const char* p, const char* end) {
     return p;
 }
 
-#if defined(__SSE2__)
-// Where the LF, CR and end-of-text bytes of [p, p + 64) are, a bit each.
+// Where the LF and CR bytes of [p, p + 64) are, a bit each, and whether an end-of-text byte is.
 struct Specials {
-    std::uint64_t lf, cr, eot;
+    std::uint64_t lf, cr;
+    bool eot;
 };
 
-Specials FindSpecials64(const char* p) {
+#if defined(__SSE2__)
+inline Specials FindSpecials64(const char* p) {
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i eot = _mm_set1_epi8(kEndOfText);
-    Specials s{0, 0, 0};
+    Specials s{0, 0, false};
+    __m128i anyEot = _mm_setzero_si128();
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const auto bits = [&v, i](__m128i c) {
@@ -82,50 +84,148 @@ Specials FindSpecials64(const char* p) {
         };
         s.lf |= bits(lf);
         s.cr |= bits(cr);
-        s.eot |= bits(eot);
+        anyEot = _mm_or_si128(anyEot, _mm_cmpeq_epi8(v, eot));
+    }
+    s.eot = _mm_movemask_epi8(anyEot) != 0;
+    return s;
+}
+#else
+inline Specials FindSpecials64(const char* p) {
+    Specials s{0, 0, false};
+    for (int i = 0; i < 64; ++i) {
+        s.lf |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+        s.cr |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+        s.eot |= p[i] == kEndOfText;
     }
     return s;
 }
 #endif
 
-// skip_lines's scan, 64 bytes a step, from the line start `pos` of [data, data + len): adds the
-// whole lines it passes to *lines and returns where the first line it cannot vouch for starts.
-// A step passes only when nothing in it needs the line-by-line rule: no end-of-text, every CR
-// followed by its LF, and its first line (which may have begun before the step) neither empty
-// nor of `limit` characters or more; the lines after it are shorter than a step.
-std::size_t SkipShortLines(const char* data, std::size_t pos, std::size_t len, std::size_t limit,
-                           std::size_t* lines) {
-#if defined(__SSE2__)
-    if (limit < 64)
-        return pos;
-    std::size_t lineStart = pos;
-    std::size_t at = pos;
+// The count of the scan's line ends without the processor's instruction, which the portable
+// build may not assume.
+inline int PlainPopcount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+// Where skip_lines's scan is between two steps: the piece (what one getline returns) that goes
+// on across the step starts at `start` with `chars` characters before the step, and `pieces`
+// have been passed.
+struct Scan {
+    std::size_t start = 0;
+    std::size_t chars = 0;
+    std::size_t pieces = 0;
+};
+
+// skip_lines's scan, 64 bytes a step, from the piece start scan->start of [data, data + len), as
+// far as every piece in the steps is one that getline with `limit` (64 or more) returns whole,
+// non-empty and short of the end; returns where the step it stopped at begins. A step passes
+// unless it has an end-of-text byte or a piece in it is empty (a line end right after an LF or
+// right after a piece cut at the limit). With `limit` >= 64 at most one cut falls in a step,
+// before its first LF, where every byte is a character but the CR of a CR LF, which can only be
+// the last: so the cut's place is the characters it lacks, and no popcount is needed for it.
+template <int (*Popcount)(std::uint64_t)>
+[[gnu::always_inline]] inline std::size_t ScanSteps(const char* data, std::size_t len,
+                                                    std::size_t limit, Scan* scan) {
+    std::size_t start = scan->start, chars = scan->chars, pieces = scan->pieces;
+    std::size_t at = start;
     // The byte after a step is read too: the LF of a CR at its end.
     for (; len - at > 64; at += 64) {
         const Specials s = FindSpecials64(data + at);
+        if (s.eot)
+            break;
         const std::uint64_t lfNext =
             (s.lf >> 1) | (static_cast<std::uint64_t>(data[at + 64] == '\n') << 63);
-        // A CR or LF right after an LF is an empty line, its CR followed by its LF (the first
-        // line is measured below).
-        if (s.eot || (s.cr & ~lfNext) || ((s.lf | s.cr) & (s.lf << 1)))
-            break;
-        if (!s.lf) {
-            if (at + 64 - lineStart > limit + 1)
-                break; // one long line: the rule says where it ends
-            continue;
+        const std::uint64_t crLf = s.cr & lfNext;
+        const std::uint64_t ends = s.lf | crLf; // the bytes that are no character
+        std::uint64_t starts = (s.lf << 1) | (chars == 0 ? 1u : 0u);
+        const std::size_t first = s.lf ? static_cast<std::size_t>(__builtin_ctzll(s.lf)) : 64;
+        const std::size_t before = first - (first ? (crLf >> (first - 1)) & 1u : 0u);
+        std::size_t passed = static_cast<std::size_t>(Popcount(s.lf));
+        const std::size_t cut = limit - chars; // where a cut piece's successor starts
+        const bool cuts = chars + before >= limit;
+        if (cuts) {
+            ++passed;
+            if (cut < 64)
+                starts |= std::uint64_t{1} << cut;
         }
-        const std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(s.lf));
-        const std::size_t chars = first - lineStart - (data[first - 1] == '\r' ? 1 : 0);
-        if (chars == 0 || chars >= limit)
+        if (starts & ends)
             break;
-        *lines += static_cast<std::size_t>(__builtin_popcountll(s.lf));
-        lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(s.lf));
+        pieces += passed;
+        if (s.lf) {
+            const std::size_t last = 63 - static_cast<std::size_t>(__builtin_clzll(s.lf));
+            start = at + last + 1;
+            chars = 63 - last; // one too many before a CR LF across the steps: no matter
+        } else if (cuts) {
+            start = at + cut;
+            chars = 64 - cut;
+        } else {
+            chars += before;
+        }
     }
-    return lineStart;
-#else
-    (void)data, (void)len, (void)limit, (void)lines;
-    return pos;
+    *scan = {start, chars, pieces};
+    return at;
+}
+
+std::size_t ScanStepsPlain(const char* data, std::size_t len, std::size_t limit, Scan* scan) {
+    return ScanSteps<PlainPopcount>(data, len, limit, scan);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define YOX_POPCNT_AT_RUN_TIME 1
+inline int ProcessorPopcount(std::uint64_t x) {
+    return __builtin_popcountll(x);
+}
+
+[[gnu::target("popcnt")]] std::size_t ScanStepsPopcnt(const char* data, std::size_t len,
+                                                      std::size_t limit, Scan* scan) {
+    return ScanSteps<ProcessorPopcount>(data, len, limit, scan);
+}
 #endif
+
+using ScanStepsFn = std::size_t (*)(const char*, std::size_t, std::size_t, Scan*);
+
+bool ProcessorHasPopcount() {
+#if defined(YOX_POPCNT_AT_RUN_TIME)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+ScanStepsFn ChooseScan(bool processor) {
+#if defined(YOX_POPCNT_AT_RUN_TIME)
+    if (processor && ProcessorHasPopcount())
+        return ScanStepsPopcnt;
+#endif
+    (void)processor;
+    return ScanStepsPlain;
+}
+
+ScanStepsFn& ScanStepsChosen() {
+    static ScanStepsFn chosen = ChooseScan(true);
+    return chosen;
+}
+
+// Where the piece that getline with `limit` reads from `pos` ends, if it is one skip_lines may
+// pass (whole in [data, data + len), not empty, no end-of-text byte in it), else npos: the rule
+// itself, a byte at a time.
+std::size_t PieceEnd(const char* data, std::size_t pos, std::size_t len, std::size_t limit) {
+    constexpr std::size_t kNone = std::string::npos;
+    const std::size_t stop = pos + limit;
+    for (std::size_t p = pos; p < stop; ++p) {
+        if (p == len || data[p] == kEndOfText)
+            return kNone;
+        const bool crLf = data[p] == '\r' && p + 1 < len && data[p + 1] == '\n';
+        if (data[p] == '\n' || crLf)
+            return p == pos ? kNone : p + 1 + (crLf ? 1 : 0);
+        if (data[p] == '\r' && p + 1 == len)
+            return kNone; // its LF, or not, is in the next block
+    }
+    return stop;
 }
 
 } // namespace
@@ -383,25 +483,27 @@ std::size_t CTextInStream::skip_lines(int count) {
         return 0;
     const std::size_t limit = static_cast<std::size_t>(count) - 1;
     const char* data = m_data.get();
-    std::size_t lines = 0;
-    std::size_t pos = m_pos;
+    Scan scan{m_pos, 0, 0};
     for (;;) {
-        pos = SkipShortLines(data, pos, m_len, limit, &lines);
-        // The line the scan stopped before, by the rule itself. Its LF is at most `limit` + 1
-        // bytes on (a CR before it is no character); one further is a line in pieces.
-        const std::size_t look = std::min(m_len - pos, limit + 2);
-        const void* lf = std::memchr(data + pos, '\n', look);
-        if (!lf)
-            break;
-        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        std::size_t chars = end - pos;
-        if (chars > 0 && data[end - 1] == '\r')
-            --chars;
-        if (chars == 0 || chars >= limit || std::memchr(data + pos, kEndOfText, end - pos))
-            break;
-        pos = end + 1;
-        ++lines;
+        // Below 64 characters a step may hold several cuts: the rule alone reads those.
+        const std::size_t at = limit >= 64 ? ScanStepsChosen()(data, m_len, limit, &scan) : m_len;
+        // The step the scan stopped at, piece by piece by the rule itself.
+        const std::size_t past = std::min(m_len, at + 64);
+        do {
+            const std::size_t end = PieceEnd(data, scan.start, m_len, limit);
+            if (end == std::string::npos) {
+                m_pos = scan.start;
+                return scan.pieces;
+            }
+            scan = {end, 0, scan.pieces + 1};
+        } while (scan.start < past);
     }
-    m_pos = pos;
-    return lines;
+}
+
+void UseTextFilePopcountInstruction(bool use) {
+    ScanStepsChosen() = ChooseScan(use);
+}
+
+bool TextFilePopcountInstruction() {
+    return ProcessorHasPopcount();
 }

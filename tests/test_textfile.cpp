@@ -540,15 +540,21 @@ struct SkipCase {
     Piece next;
 };
 
-// What skip_lines stops before, each after a first line "a" and the lines it passes.
+// What skip_lines stops before, each after a first line "a" and the pieces it passes.
 TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
-    const std::string l348 = Pattern(348), l349 = Pattern(349);
+    const std::string l348 = Pattern(348), l349 = Pattern(349), l351 = Pattern(351);
     const SkipCase cases[] = {
         {"EmptyLine", "a\nb\r\nc\n\nd\n", 2, {"", false, false}},
         {"EmptyCrLfLine", "a\nb\n\r\nd\n", 1, {"", false, false}},
-        {"LongestWholeLine", "a\n" + l348 + "\r\n" + l349 + "\nz\n", 1, {l349, false, false}},
+        // A line of the limit's length leaves an empty piece behind it.
+        {"PieceOfTheLimitThenNothing",
+         "a\n" + l348 + "\r\n" + l349 + "\nz\n",
+         2,
+         {"", false, false}},
+        {"LineInPieces", "a\n" + l351 + "\r\n\n", 2, {"", false, false}},
         {"EndOfText", "a\nb\nc\x1a\nd\n", 1, {"c", true, false}},
         {"LoneCr", "a\nb\rc\nd\re", 1, {"d\re", true, false}},
+        {"CrCrLf", "a\nb\r\r\nc\r\r", 1, {"c\r\r", true, false}},
         {"LastLineWithoutLf", "a\nb\nc", 1, {"c", true, false}},
     };
     for (const SkipCase& c : cases) {
@@ -562,21 +568,79 @@ TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
     }
 }
 
+// Both counts of the scan's line ends: the processor's instruction where it has one, and the
+// plain arithmetic of processors without it.
+std::vector<bool> PopcountPaths() {
+    if (TextFilePopcountInstruction())
+        return {true, false};
+    return {false};
+}
+
+class PopcountPath {
+public:
+    explicit PopcountPath(bool instruction) { UseTextFilePopcountInstruction(instruction); }
+    ~PopcountPath() { UseTextFilePopcountInstruction(true); }
+    PopcountPath(const PopcountPath&) = delete;
+    PopcountPath& operator=(const PopcountPath&) = delete;
+};
+
+// Each shape of log that the program may be shown, in a read block of it: skip_lines passes
+// all of its pieces but those at the block's end, which only the next block decides.
+TEST_F(TextFileTest, SkipLinesPassesEveryShapeOfLineInItsBlock) {
+    struct Shape {
+        const char* name;
+        std::string line; // repeated over two blocks
+        std::size_t pieceBytes;
+    };
+    const Shape shapes[] = {
+        {"OneCharacterLines", "c\r\n", 3},
+        {"EightyByteLines", Pattern(78) + "\r\n", 80},
+        {"LongestWholeLines", Pattern(347) + "\r\n", 349},
+        {"LinesOneShortOfTheLimit", Pattern(348) + "\r\n", 350},
+        {"LinesInTwoPieces", Pattern(350) + "\r\n", 176},
+        {"LinesInTwoPiecesLfOnly", Pattern(352) + "\n", 177},
+        {"LinesEndedByALoneCr", Pattern(79) + "\r", kMaxLine},
+        {"CrCrLfLines", "c\r\r\n", 4},
+        {"LoneCrLines", "c\r", kMaxLine},
+    };
+    for (const bool instruction : PopcountPaths()) {
+        const PopcountPath path(instruction);
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(::testing::Message() << shape.name << (instruction ? "" : ", plain"));
+            std::string bytes;
+            while (bytes.size() < 2 * kBlock)
+                bytes += shape.line;
+            WriteFile("log", bytes);
+            CTextInStream in;
+            in.open("log");
+            EXPECT_FALSE(ReadPiece(in, kLineBuffer).text.empty());
+            EXPECT_GE(in.skip_lines(kLineBuffer), kBlock / shape.pieceBytes - 3);
+            EXPECT_FALSE(in.eof() || in.fail());
+        }
+    }
+}
+
 // A log of a few read blocks mixing what the rules treat apart: runs of one-character lines,
-// lines around one and two pieces' length, empty lines, CR LF and LF, lone CRs, line ends
-// placed on a block boundary, and sometimes a 0x1A.
+// lines around one and two pieces' length, empty lines, CR LF, LF, CR CR LF and lone CRs (in a
+// line and ending it, so that lines run on in pieces), line ends placed on a block boundary,
+// and sometimes a 0x1A. Some logs are mostly lines of 340-360 characters, which start at every
+// offset of the scan's steps and the blocks and come whole or in pieces at the program's bound.
 std::string RandomLog(std::mt19937& rng) {
     const auto pick = [&rng](unsigned n) { return static_cast<std::size_t>(rng() % n); };
     std::string out;
     const std::size_t size = 2 * kBlock + pick(2 * kBlock);
     const std::size_t oneCharRuns = 1 + pick(60); // how often a line is one character
+    const bool aroundTheBound = pick(3) == 0;
     while (out.size() < size) {
         const std::size_t toBoundary = kBlock - out.size() % kBlock;
-        const bool crLf = pick(3) != 0;
+        const char* const ends[] = {"\r\n", "\r\n", "\n", "\r\r\n", "\r"};
+        const std::string end = ends[pick(aroundTheBound ? 5 : 3)];
         if (toBoundary < 400 && pick(4) == 0) {
             // The line's end, or its CR, as the block's last byte or next to it.
-            const std::size_t at = toBoundary - 1 - pick(3) + (crLf ? 0 : 1);
+            const std::size_t at = toBoundary - 1 - pick(3) + (end == "\n" ? 1 : 0);
             out += Pattern(at < toBoundary ? at : 1);
+        } else if (aroundTheBound && pick(8) != 0) {
+            out += Pattern(340 + pick(21));
         } else {
             switch (pick(40)) {
             case 0: // an empty line
@@ -593,26 +657,27 @@ std::string RandomLog(std::mt19937& rng) {
             case 4: // across a 64-byte step of the scan
                 out += Pattern(60 + pick(10));
                 break;
+            case 5: // lone CRs for more than a piece
+                for (std::size_t i = 0, n = 100 + pick(300); i < n; ++i)
+                    out += "c\r";
+                break;
             default:
                 out += pick(oneCharRuns) ? "c" : Pattern(1 + pick(90));
             }
         }
-        out += crLf ? "\r\n" : "\n";
+        out += end;
     }
     if (pick(3) == 0)
         out.insert(pick(out.size()), 1, '\x1a');
     return out;
 }
 
-// Reading with skip_lines wherever it may be called against reading line by line: every
-// line passed is one the plain reader gets whole and non-empty, short of the end, and what
-// both read afterwards is the same, flags and all. The program's buffer, the smallest one the
-// 64-byte scan serves and one it does not.
-TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
-    for (const int count : {kLineBuffer, 65, 10}) {
+void DiffSkippingAgainstPlain(bool instruction) {
+    for (const int count : {kLineBuffer, 65, 64, 10}) {
         std::size_t skipped = 0;
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed);
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed
+                                              << (instruction ? "" : ", plain"));
             std::mt19937 rng(seed);
             WriteFile("log", RandomLog(rng));
             CTextInStream plain, skipping;
@@ -636,6 +701,17 @@ TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
             }
         }
         EXPECT_GT(skipped, 0u) << "count " << count;
+    }
+}
+
+// Reading with skip_lines wherever it may be called against reading line by line: every
+// line passed is one the plain reader gets whole and non-empty, short of the end, and what
+// both read afterwards is the same, flags and all. The program's buffer, the smallest one the
+// 64-byte scan serves, one short of it and one far below; with each count of line ends.
+TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
+    for (const bool instruction : PopcountPaths()) {
+        const PopcountPath path(instruction);
+        DiffSkippingAgainstPlain(instruction);
     }
 }
 
