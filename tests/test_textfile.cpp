@@ -568,20 +568,22 @@ TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
     }
 }
 
-// Both counts of the scan's line ends: the processor's instruction where it has one, and the
-// plain arithmetic of processors without it.
-std::vector<bool> PopcountPaths() {
-    if (TextFilePopcountInstruction())
-        return {true, false};
-    return {false};
+// Each variant of the scan this processor can run: plain arithmetic, the popcount instruction,
+// that and 32-byte compares.
+std::vector<int> ScanVariants() {
+    std::vector<int> variants;
+    for (int level = 0; level <= 2 && UseTextFileScan(level) == level; ++level)
+        variants.push_back(level);
+    UseTextFileScan(2);
+    return variants;
 }
 
-class PopcountPath {
+class ScanVariant {
 public:
-    explicit PopcountPath(bool instruction) { UseTextFilePopcountInstruction(instruction); }
-    ~PopcountPath() { UseTextFilePopcountInstruction(true); }
-    PopcountPath(const PopcountPath&) = delete;
-    PopcountPath& operator=(const PopcountPath&) = delete;
+    explicit ScanVariant(int level) { UseTextFileScan(level); }
+    ~ScanVariant() { UseTextFileScan(2); }
+    ScanVariant(const ScanVariant&) = delete;
+    ScanVariant& operator=(const ScanVariant&) = delete;
 };
 
 // Each shape of log that the program may be shown, in a read block of it: skip_lines passes
@@ -603,10 +605,10 @@ TEST_F(TextFileTest, SkipLinesPassesEveryShapeOfLineInItsBlock) {
         {"CrCrLfLines", "c\r\r\n", 4},
         {"LoneCrLines", "c\r", kMaxLine},
     };
-    for (const bool instruction : PopcountPaths()) {
-        const PopcountPath path(instruction);
+    for (const int variant : ScanVariants()) {
+        const ScanVariant scan(variant);
         for (const Shape& shape : shapes) {
-            SCOPED_TRACE(::testing::Message() << shape.name << (instruction ? "" : ", plain"));
+            SCOPED_TRACE(::testing::Message() << shape.name << ", scan " << variant);
             std::string bytes;
             while (bytes.size() < 2 * kBlock)
                 bytes += shape.line;
@@ -672,12 +674,12 @@ std::string RandomLog(std::mt19937& rng) {
     return out;
 }
 
-void DiffSkippingAgainstPlain(bool instruction) {
+void DiffSkippingAgainstPlain(int variant) {
     for (const int count : {kLineBuffer, 65, 64, 10}) {
         std::size_t skipped = 0;
         for (unsigned seed = 1; seed <= 60; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed
-                                              << (instruction ? "" : ", plain"));
+            SCOPED_TRACE(::testing::Message()
+                         << "count " << count << ", seed " << seed << ", scan " << variant);
             std::mt19937 rng(seed);
             WriteFile("log", RandomLog(rng));
             CTextInStream plain, skipping;
@@ -707,11 +709,11 @@ void DiffSkippingAgainstPlain(bool instruction) {
 // Reading with skip_lines wherever it may be called against reading line by line: every
 // line passed is one the plain reader gets whole and non-empty, short of the end, and what
 // both read afterwards is the same, flags and all. The program's buffer, the smallest one the
-// 64-byte scan serves, one short of it and one far below; with each count of line ends.
+// 64-byte scan serves, one short of it and one far below; with each variant of the scan.
 TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
-    for (const bool instruction : PopcountPaths()) {
-        const PopcountPath path(instruction);
-        DiffSkippingAgainstPlain(instruction);
+    for (const int variant : ScanVariants()) {
+        const ScanVariant scan(variant);
+        DiffSkippingAgainstPlain(variant);
     }
 }
 
