@@ -1,9 +1,7 @@
-// Build tool, run on the build machine: writes the resource script (icon groups, version block,
-// manifest) and the icon files from the program's resource tables, so that the executable
-// carries them as real resources. Built with the program's tables (res/) and not part of the
-// layer's library: the one file of the layer that names the program.
-#include "Resources.h"
-#include "YOXResources.h"
+// The resource script of a resource set (icon groups, version block, manifest) and its icon
+// files, so that a Windows executable carries the set as real resources. A build tool, run on
+// the build machine; it knows no program: each program's entry hands it its own set.
+#include "ResourceScript.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,14 +17,6 @@ void Put16(std::vector<unsigned char>& out, unsigned v) {
 void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
-}
-
-int IndexOf(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // One 4-bit image as the icon format stores it: header, palette, colour rows and the
@@ -51,7 +41,7 @@ std::vector<unsigned char> Image(const IconImage& image) {
     for (int y = image.height - 1; y >= 0; --y) {
         std::vector<unsigned char> row(static_cast<size_t>(colourStride), 0);
         for (int x = 0; x < image.width; ++x) {
-            const int index = IndexOf(image.rows[y][x]);
+            const int index = image.Index(x, y);
             const unsigned v = static_cast<unsigned>(index < 0 ? 0 : index);
             row[static_cast<size_t>(x / 2)] |= static_cast<unsigned char>(x % 2 ? v : v << 4);
         }
@@ -60,7 +50,7 @@ std::vector<unsigned char> Image(const IconImage& image) {
     for (int y = image.height - 1; y >= 0; --y) {
         std::vector<unsigned char> row(static_cast<size_t>(maskStride), 0);
         for (int x = 0; x < image.width; ++x)
-            if (IndexOf(image.rows[y][x]) < 0)
+            if (image.Index(x, y) < 0)
                 row[static_cast<size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
@@ -118,14 +108,8 @@ std::string Hex(unsigned v, int digits) {
 }
 } // namespace
 
-// rcgen OUTPUT_DIR MANIFEST
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rcgen OUTPUT_DIR MANIFEST\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
-    const ResourceSet& resources = YOXResources();
+bool WriteResourceScript(const ResourceSet& resources, const std::string& dir,
+                         const std::string& manifest) {
     std::ofstream rc(dir + "/resources.rc", std::ios::binary);
     rc << "LANGUAGE 0x09, 0x01\n";
     for (const IconGroup& group : resources.icons) {
@@ -154,6 +138,14 @@ int main(int argc, char** argv) {
            << "\n  END\nEND\n";
     }
     // The application manifest, as the platform looks for it in an executable.
-    rc << "1 24 " << Quoted(argv[2]) << "\n";
-    return rc ? 0 : 1;
+    rc << "1 24 " << Quoted(manifest.c_str()) << "\n";
+    return static_cast<bool>(rc);
+}
+
+int ResourceScriptMain(const ResourceSet& resources, int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR MANIFEST\n", argc ? argv[0] : "rcgen");
+        return 2;
+    }
+    return WriteResourceScript(resources, argv[1], argv[2]) ? 0 : 1;
 }

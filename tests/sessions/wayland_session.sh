@@ -15,7 +15,7 @@ yox=$3
 client=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 python=/usr/bin/python3 # Debian's interpreter, with its gi bindings
-source "$here/session_common.sh"
+source "$here/lib/session_common.sh"
 session_compositor_needs "$compositor"
 "$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
 session_start
@@ -26,7 +26,7 @@ WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
 pids+=("$yox_pid")
 status=0
-entry=$(basename "$here/../packaging/"*.desktop .desktop)
+entry=$(basename "$here/../../packaging/"*.desktop .desktop)
 "$python" "$client" "$(basename "$yox")" "$compositor" "$entry" "$output" || status=$?
 timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
 wait "$yox_pid" || { echo "the program failed"; grep -v '^\[' protocol.txt; exit 1; }

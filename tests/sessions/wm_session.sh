@@ -10,7 +10,7 @@
 set -euo pipefail
 yox=$1
 wm=$2
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 
 # How each manager starts, the ways it maximizes and restores, and what the About box must not
 # be offered. For the button: where its default theme puts Maximize, from the client area's top

@@ -9,6 +9,10 @@ the window at the end). Exits non-zero with the differences found.
 import re
 import subprocess
 import sys
+import os
+
+# The harness the clients share (lib/), wherever the client is started from.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
 from atspi_support import application, check, find, finish, wait_for
 

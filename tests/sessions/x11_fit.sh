@@ -5,7 +5,7 @@
 # Usage: x11_fit.sh YOX-BINARY   (run on an X server with a 1280x800 screen)
 set -uo pipefail
 yox=$1
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 session_needs xdotool wmctrl xwininfo xprop
 session_start
 session_wm openbox

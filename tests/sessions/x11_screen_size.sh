@@ -7,7 +7,7 @@
 # virtual server lets the screen shrink from its starting size and grow back up to it)
 set -uo pipefail
 yox=$1
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 session_needs xdotool wmctrl xwininfo xprop xdpyinfo xrandr
 session_start
 session_wm openbox

@@ -5,6 +5,10 @@ Usage: atspi_client.py APP-NAME   (the program already running, in the current d
 on an AT-SPI bus of its own). Exits non-zero with the first difference found.
 """
 import sys
+import os
+
+# The harness the clients share (lib/), wherever the client is started from.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import time
 
 import pyatspi

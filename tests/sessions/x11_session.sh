@@ -7,7 +7,7 @@ set -euo pipefail
 yox=$1
 shot=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/session_common.sh"
+source "$here/lib/session_common.sh"
 session_needs xdotool wmctrl import identify
 session_start
 session_wm "${3:-openbox}"
@@ -21,7 +21,7 @@ if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi
 # The desktop entry names the window's class, so that a dock matches the window to its launcher.
-class=$(sed -n 's/^StartupWMClass=//p' "$here/../packaging/org.yoxsim.yox.desktop")
+class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/org.yoxsim.yox.desktop")
 xprop -id "$wid" WM_CLASS | grep -q "\"$class\"\$" ||
   { echo "the window's class, $(xprop -id "$wid" WM_CLASS), is not the entry's \"$class\""; exit 1; }
 xdotool windowactivate --sync "$wid"

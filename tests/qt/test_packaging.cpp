@@ -18,8 +18,10 @@
 #include <string>
 
 namespace {
+// A path relative to the sources, or an absolute one (what the configure step made).
 std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(YOX_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ifstream in(path.starts_with('/') ? path : std::string(YOX_SOURCE_DIR) + "/" + path,
+                     std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_TRUE(in.good() || in.eof()) << path;
@@ -115,7 +117,9 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
     ASSERT_FALSE(holder.empty());
 
     const std::string desktop = "packaging/org.yoxsim.yox.desktop";
-    const std::string metainfo = "packaging/org.yoxsim.yox.metainfo.xml";
+    // The files that name the release are made from the project's version at configure time.
+    const std::string made = std::string(YOX_TOP_BINARY_DIR) + "/";
+    const std::string metainfo = made + "packaging/org.yoxsim.yox.metainfo.xml";
     const struct {
         std::string what, have, want;
     } cases[] = {
@@ -123,14 +127,17 @@ TEST(Packaging, NamesVersionsAndNoticesAgreeWithTheVersionBlock) {
         {"AppStream name", Find(metainfo, R"(<name>(.*)</name>)"), name},
         {"AppStream release", Find(metainfo, R"(<release version="([^"]*)\")"), release},
         {"About box", ControlText(IDD_ABOUTBOX, 1), name + " Version " + aboutRelease},
-        {"manual page", Find("packaging/yox.1", R"re(\.TH YOX 1 "[^"]*" "([^"]*)")re"),
+        {"manual page", Find(made + "packaging/yox.1", R"re(\.TH YOX 1 "[^"]*" "([^"]*)")re"),
          name + " " + release},
         {"tool's manual page",
-         Find("tools/yox_flowdiagram.1", R"re(\.TH YOX_FLOWDIAGRAM 1 "[^"]*" "([^"]*)")re"),
+         Find(made + "tools/yox_flowdiagram.1", R"re(\.TH YOX_FLOWDIAGRAM 1 "[^"]*" "([^"]*)")re"),
          name + " " + release},
         {"product and file version", release, file},
         // The Windows zip is named from the project version (scripts/package-windows.sh).
         {"project version", YOX_PROJECT_VERSION, release},
+        // The Windows build makes its manifest the same way: no version written there by hand.
+        {"Windows manifest", Find("res/app.manifest.in", R"(name="YOX" version="([^"]*)\")"),
+         "@PROJECT_VERSION@"},
         {"Debian version", Find("debian/changelog", R"(^yox \(([^)]*)\))"), release},
         {"Debian copyright", Find("debian/copyright", R"(\nCopyright: (.*)\n)"), holder},
         {"licence", Find("LICENSE", R"(^(MIT) License\n)"), "MIT"},

@@ -185,3 +185,30 @@ TEST(DialogRules, AWindowKeptInsideMovesTheLeastItMust) {
 }
 
 } // namespace
+
+// The dialog font shrinks a step at a time until every caption fits, and stops at the first step
+// that reaches three quarters of its starting size, whether or not they fit there.
+TEST(DialogRules, TheDialogFontShrinksUntilTheCaptionsFitAndNoFurtherThanThreeQuarters) {
+    const struct {
+        double start, step, fitsFrom, want;
+    } cases[] = {
+        {8.0, 0.25, 8.0, 8.0},   // fits at once
+        {8.0, 0.25, 7.5, 7.5},   // two quarter points smaller
+        {8.0, 0.25, 0.0, 6.0},   // never fits: three quarters exactly
+        {13.0, 1.0, 0.0, 9.0},   // in whole pixels: the first step at or under 9.75
+        {14.0, 1.0, 0.0, 10.0},  // the first step at or under 10.5
+        {14.0, 1.0, 11.0, 11.0}, // fits before the limit
+    };
+    for (const auto& c : cases) {
+        std::vector<double> asked;
+        const double got = yox::CaptionFittingSize(c.start, c.step, [&](double size) {
+            asked.push_back(size);
+            return size <= c.fitsFrom;
+        });
+        EXPECT_DOUBLE_EQ(got, c.want)
+            << c.start << " by " << c.step << ", fits from " << c.fitsFrom;
+        // Each size is measured once, from the largest down.
+        for (size_t i = 1; i < asked.size(); ++i)
+            EXPECT_DOUBLE_EQ(asked[i], asked[i - 1] - c.step);
+    }
+}

@@ -12,7 +12,7 @@ client=$2
 compositor=${3:-}
 # Orca and the client need Debian's interpreter with its gi bindings, whatever python3 is on PATH.
 python=/usr/bin/python3
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 session_needs orca speech-dispatcher
 [ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
 if [ -n "$compositor" ]; then

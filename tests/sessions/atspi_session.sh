@@ -7,7 +7,7 @@ yox=$1
 client=$2
 # The client needs Debian's interpreter with its gi bindings, whatever python3 is on PATH.
 python=/usr/bin/python3
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 session_needs dbus-run-session
 "$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
 [ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core

@@ -15,6 +15,10 @@ difference found.
 """
 import re
 import sys
+import os
+
+# The harness the clients share (lib/), wherever the client is started from.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
 import pyatspi
 import atspi_support

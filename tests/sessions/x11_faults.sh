@@ -8,7 +8,7 @@
 # Usage: x11_faults.sh YOX-BINARY   (run under xvfb_run.sh with a 640x480 screen)
 set -uo pipefail
 yox=$1
-source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
 session_needs xdotool wmctrl xwininfo xprop
 session_start
 session_wm openbox
