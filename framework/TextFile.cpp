@@ -72,7 +72,7 @@ const char* FindSpecial(const char* p, const char* end) {
     return p;
 }
 
-// Where the LF bytes of [p, p + 64) are, a bit each.
+// Where the bytes c of [p, p + 64) are, a bit each; and whether there is one.
 #if defined(__SSE2__)
 inline std::uint64_t Bits64(const char* p, char c) {
     const __m128i want = _mm_set1_epi8(c);
@@ -85,12 +85,26 @@ inline std::uint64_t Bits64(const char* p, char c) {
     }
     return bits;
 }
+
+inline bool Has64(const char* p, char c) {
+    const __m128i want = _mm_set1_epi8(c);
+    __m128i any = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i)
+        any = _mm_or_si128(
+            any,
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), want));
+    return _mm_movemask_epi8(any) != 0;
+}
 #else
 inline std::uint64_t Bits64(const char* p, char c) {
     std::uint64_t bits = 0;
     for (int i = 0; i < 64; ++i)
         bits |= static_cast<std::uint64_t>(p[i] == c) << i;
     return bits;
+}
+
+inline bool Has64(const char* p, char c) {
+    return Bits64(p, c) != 0;
 }
 #endif
 
@@ -112,21 +126,24 @@ struct Scan {
     std::size_t pieces = 0;
 };
 
-// skip_lines's scan, 64 bytes a step, over [data, data + len), which holds no end-of-text byte,
-// as far as every piece in a step is one that getline with `limit` (64 or more) returns whole
-// and non-empty; it stops at the first step that has an empty piece (a line end right after an
+// skip_lines's scan, 64 bytes a step, over [data, data + len), as far as every piece in a step is
+// one that getline with `limit` (64 or more) returns whole and non-empty; it stops at the first
+// step that has an end-of-text byte, or an empty piece (a line end right after an
 // LF or after a piece cut at the limit), or that the block does not hold with the byte after it.
 // With `limit` >= 64 at most one cut falls in a step, before its first LF, where every byte is a
 // character but the CR of a CR LF, which can only be the last: so the cut's place is the
 // characters it lacks, and only the LFs need a mask; a CR is looked at only where it could make
 // an empty line.
-template <int (*Popcount)(std::uint64_t), std::uint64_t (*Bits)(const char*, char)>
+template <int (*Popcount)(std::uint64_t), std::uint64_t (*Bits)(const char*, char),
+          bool (*Has)(const char*, char)>
 [[gnu::always_inline]] inline void ScanSteps(const char* data, std::size_t len, std::size_t limit,
                                              Scan* scan) {
     std::size_t at = scan->at, start = scan->start, chars = scan->chars, pieces = scan->pieces;
     // The byte after a step is read too: the LF of a CR at its end.
     for (; len - at > 64; at += 64) {
         const char* step = data + at;
+        if (Has(step, kEndOfText))
+            break;
         const std::uint64_t lf = Bits(step, '\n');
         const bool lfNext = step[64] == '\n';
         std::uint64_t starts = (lf << 1) | (chars == 0 ? 1u : 0u);
@@ -170,7 +187,7 @@ template <int (*Popcount)(std::uint64_t), std::uint64_t (*Bits)(const char*, cha
 }
 
 void ScanStepsPlain(const char* data, std::size_t len, std::size_t limit, Scan* scan) {
-    ScanSteps<PlainPopcount, Bits64>(data, len, limit, scan);
+    ScanSteps<PlainPopcount, Bits64, Has64>(data, len, limit, scan);
 }
 
 // Where the processor has them, its population count and (in a second variant) 32-byte
@@ -192,14 +209,22 @@ void ScanStepsPlain(const char* data, std::size_t len, std::size_t limit, Scan* 
            (bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, want))) << 32);
 }
 
+[[gnu::target("avx2")]] inline bool Has64Avx2(const char* p, char c) {
+    const __m256i want = _mm256_set1_epi8(c);
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(lo, want), _mm256_cmpeq_epi8(hi, want));
+    return !_mm256_testz_si256(any, any);
+}
+
 [[gnu::target("popcnt")]] void ScanStepsPopcnt(const char* data, std::size_t len, std::size_t limit,
                                                Scan* scan) {
-    ScanSteps<ProcessorPopcount, Bits64>(data, len, limit, scan);
+    ScanSteps<ProcessorPopcount, Bits64, Has64>(data, len, limit, scan);
 }
 
 [[gnu::target("popcnt,avx2"), gnu::flatten]] void ScanStepsAvx2(const char* data, std::size_t len,
                                                                 std::size_t limit, Scan* scan) {
-    ScanSteps<ProcessorPopcount, Bits64Avx2>(data, len, limit, scan);
+    ScanSteps<ProcessorPopcount, Bits64Avx2, Has64Avx2>(data, len, limit, scan);
 }
 #endif
 
@@ -241,6 +266,8 @@ bool PassPiece(const char* data, std::size_t len, std::size_t limit, Scan* scan)
     for (std::size_t n = scan->chars; n < limit; ++n, ++p) {
         if (p == len || (data[p] == '\r' && p + 1 == len))
             return false; // the rest, or whether a CR ends the line, is in the next block
+        if (data[p] == kEndOfText)
+            return false; // nothing from there on is read
         const bool crLf = data[p] == '\r' && data[p + 1] == '\n';
         if (data[p] == '\n' || crLf) {
             if (n == 0)
@@ -508,10 +535,7 @@ std::size_t CTextInStream::skip_lines(int count) {
         return 0;
     const std::size_t limit = static_cast<std::size_t>(count) - 1;
     const char* data = m_data.get();
-    // Nothing from an end-of-text byte on: a piece that reaches it is getline's.
-    const void* eot = std::memchr(data + m_pos, kEndOfText, m_len - m_pos);
-    const std::size_t len =
-        eot ? static_cast<std::size_t>(static_cast<const char*>(eot) - data) : m_len;
+    const std::size_t len = m_len;
     Scan scan{m_pos, m_pos, 0, 0};
     for (;;) {
         // Below 64 characters a step may hold several cuts: the rule alone reads those.
