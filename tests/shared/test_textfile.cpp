@@ -466,35 +466,44 @@ std::string RandomLog(std::mt19937& rng) {
     return out;
 }
 
-void DiffSkippingAgainstPlain(int variant) {
-    for (const int count : {kLineBuffer, 65, 64, 10}) {
-        std::size_t skipped = 0;
-        for (unsigned seed = 1; seed <= 60; ++seed) {
-            SCOPED_TRACE(::testing::Message()
-                         << "count " << count << ", seed " << seed << ", scan " << variant);
-            std::mt19937 rng(seed);
-            WriteFile("log", RandomLog(rng));
-            CTextInStream plain, skipping;
-            plain.open("log");
-            skipping.open("log");
-            for (std::size_t read = 0;; ++read) {
-                if (rng() % 4 != 0) {
-                    const std::size_t n = skipping.skip_lines(count);
-                    skipped += n;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const Piece p = ReadPiece(plain, count);
-                        ASSERT_FALSE(p.text.empty() || p.eof || p.fail) << "read " << read;
-                    }
-                }
-                const Piece want = ReadPiece(plain, count);
-                ASSERT_EQ(ReadPiece(skipping, count), want) << "read " << read;
-                if (want.eof) {
-                    ASSERT_EQ(ReadPiece(skipping, count), ReadPiece(plain, count));
-                    break;
-                }
+// Logs of one length of line around the reader's bound, with one ending, behind a first line of
+// 0 or 1 characters: over their two blocks the lines start at every offset of the scan's
+// 64-byte steps and cross the block boundary at different places.
+std::vector<std::string> LogsAroundTheBound() {
+    std::vector<std::string> logs;
+    for (const std::size_t length : {340u, 347u, 348u, 349u, 350u, 351u, 352u, 360u})
+        for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"})
+            for (const std::size_t shift : {0u, 1u}) {
+                std::string log = Pattern(shift) + "\n";
+                while (log.size() < 2 * kBlock + 1000)
+                    log += Pattern(length, log.size()) + end;
+                logs.push_back(log);
+            }
+    return logs;
+}
+
+// Reads `log` with a plain reader and with one that calls skip_lines before most reads.
+void DiffSkippingAgainstPlain(const std::string& log, int count, std::mt19937& rng,
+                              std::size_t* skipped) {
+    WriteFile("log", log);
+    CTextInStream plain, skipping;
+    plain.open("log");
+    skipping.open("log");
+    for (std::size_t read = 0;; ++read) {
+        if (rng() % 4 != 0) {
+            const std::size_t n = skipping.skip_lines(count);
+            *skipped += n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Piece p = ReadPiece(plain, count);
+                ASSERT_FALSE(p.text.empty() || p.eof || p.fail) << "read " << read;
             }
         }
-        EXPECT_GT(skipped, 0u) << "count " << count;
+        const Piece want = ReadPiece(plain, count);
+        ASSERT_EQ(ReadPiece(skipping, count), want) << "read " << read;
+        if (want.eof) {
+            ASSERT_EQ(ReadPiece(skipping, count), ReadPiece(plain, count));
+            return;
+        }
     }
 }
 
@@ -503,9 +512,25 @@ void DiffSkippingAgainstPlain(int variant) {
 // both read afterwards is the same, flags and all. The program's buffer, the smallest one the
 // 64-byte scan serves, one short of it and one far below; with each variant of the scan.
 TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
+    const std::vector<std::string> aroundTheBound = LogsAroundTheBound();
     for (const int variant : ScanVariants()) {
         const ScanVariant scan(variant);
-        DiffSkippingAgainstPlain(variant);
+        for (const int count : {kLineBuffer, 65, 64, 10}) {
+            std::size_t skipped = 0;
+            for (unsigned seed = 1; seed <= 60; ++seed) {
+                SCOPED_TRACE(::testing::Message()
+                             << "count " << count << ", seed " << seed << ", scan " << variant);
+                std::mt19937 rng(seed);
+                DiffSkippingAgainstPlain(RandomLog(rng), count, rng, &skipped);
+            }
+            std::mt19937 rng(static_cast<unsigned>(count));
+            for (std::size_t i = 0; i < aroundTheBound.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "count " << count << ", log around the bound "
+                                                  << i << ", scan " << variant);
+                DiffSkippingAgainstPlain(aroundTheBound[i], count, rng, &skipped);
+            }
+            EXPECT_GT(skipped, 0u) << "count " << count;
+        }
     }
 }
 
