@@ -34,12 +34,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec {fd}>&-
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+WORK=$work
+source "$(dirname "${BASH_SOURCE[0]}")/../xvfb.sh"
+start_xvfb
+xvfb=$XVFB_PID
+export DISPLAY=$XDISPLAY
 mkdir -p "$WINEPREFIX" "$work/run"
 "$WINESERVER" -p # stays up between runs: every start finds it warm
 "$WINE" wineboot -i >/dev/null 2>&1
