@@ -102,6 +102,20 @@ say() { printf '== %s\n' "$*" | tee -a "$LOG" >&2; }
 # start-up benchmark of one client at a time would time the server's reset.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
+# xlaunch ARGS...: bench_x_launch on the session's display. A run whose program ended before its
+# first frame (it lost its display connection: this happens, rarely, on the loaded machine) is
+# tried again, at most twice; the table's notes count those runs.
+xlaunch() {
+  local try rc
+  for try in 1 2 3; do
+    DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$@" >>"$LOG" 2>&1 && return 0
+    rc=$?
+    [ "$rc" -eq 3 ] || return "$rc"
+    echo "run.sh: tried again (try $try): the program ended before its first frame" >>"$LOG"
+  done
+  return 3
+}
+
 median_of() { python3 "$STATS" median | tr -d '\n'; }
 
 # Whole-process timings: hf NAME RUNS -- NAME=COMMAND... times every command RUNS times in
@@ -162,7 +176,7 @@ for r in $(seq "$ROUNDS"); do
   for who in yox twin stock; do
     command_of "$who"
     for _ in $(seq "$X_RUNS"); do
-      DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$WORK/launch.$who.$r" "${cmd[@]}" >>"$LOG" 2>&1
+      xlaunch "$WORK/launch.$who.$r" "${cmd[@]}"
     done
   done
 done
@@ -252,8 +266,7 @@ cd "$WORK/click"
 for r in $(seq "$X_ROUNDS"); do
   for who in yox twin stock; do
     command_of "$who"
-    DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --clicks "$X_CLICKS" "$WORK/click.$who.$r" \
-      "${cmd[@]}" >>"$LOG" 2>&1
+    xlaunch --clicks "$X_CLICKS" "$WORK/click.$who.$r" "${cmd[@]}"
   done
 done
 click_rounds() {
@@ -338,8 +351,7 @@ for shape in "${SHAPES[@]}"; do SHAPE_DIRS+=("$(shape_dir "$shape")"); done
 # the three logs in turn.
 for r in $(seq "$SHOWLOG_ROUNDS"); do
   for kind in one "lines-$LARGE_MB" "chars-$CHARS_MB" "${SHAPE_DIRS[@]}"; do
-    (cd "$WORK/$kind" && DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --show-log "$WORK/showlog.$kind" \
-      "$BUILD/yox" >>"$LOG" 2>&1)
+    (cd "$WORK/$kind" && xlaunch --show-log "$WORK/showlog.$kind" "$BUILD/yox")
   done
 done
 showlog() { cut -d' ' -f"$2" "$WORK/showlog.$1"; }
@@ -419,6 +431,8 @@ if command -v perf >/dev/null && perf stat -e task-clock -o /dev/null true 2>/de
 else
   note "No CPU-time rows: perf stat cannot count task-clock here."
 fi
+retried=$(grep -c '^run.sh: tried again' "$LOG" || true)
+((retried == 0)) || note "X-driven runs tried again because the program ended before its first frame: $retried."
 most_kib() { replay "$1" 5 1 "${2:-replay}" | python3 "$STATS" max | cut -d. -f1; }
 note "Memory: the Show Log click raised the process's peak resident set by at most" \
   "$(most_kib chars-$CHARS_MB replay-chars) KiB on $CHARS_MB MB of one-character lines," \

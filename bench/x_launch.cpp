@@ -198,8 +198,17 @@ int main(int argc, char** argv) {
         std::perror(argv[arg + 1]);
         return 1;
     }
-    while (!watch.window || watch.updates == 0)
-        watch.Pump(Clock::time_point::max());
+    // A program that ends before its first frame (its display connection lost, say) ends the
+    // run at once, with its own status, so that the caller may try again.
+    while (!watch.window || watch.updates == 0) {
+        if (!watch.Pump(Clock::now() + std::chrono::milliseconds(100))) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                std::fputs("bench_x_launch: the program ended before its first frame\n", stderr);
+                return 3;
+            }
+        }
+    }
     const double mapMs = Ms(start, watch.mapped);
     const double firstMs = Ms(start, watch.lastUpdate);
 
