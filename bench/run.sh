@@ -103,15 +103,16 @@ say() { printf '== %s\n' "$*" | tee -a "$LOG" >&2; }
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # xlaunch ARGS...: bench_x_launch on the session's display. A run whose program ended before its
-# first frame (it lost its display connection: this happens, rarely, on the loaded machine) is
-# tried again, at most twice; the table's notes count those runs.
+# first frame, or that hung (a program that lost its display connection: this happens, rarely,
+# on the loaded machine), is tried again, at most twice; the table's notes count those runs.
 xlaunch() {
   local try rc
   for try in 1 2 3; do
     DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$@" >>"$LOG" 2>&1 && return 0
     rc=$?
-    [ "$rc" -eq 3 ] || return "$rc"
-    echo "run.sh: tried again (try $try): the program ended before its first frame" >>"$LOG"
+    # 3: the program ended before its first frame; 142: bench_x_launch's alarm, a run that hung.
+    [ "$rc" -eq 3 ] || [ "$rc" -eq 142 ] || return "$rc"
+    echo "run.sh: tried again (try $try, status $rc)" >>"$LOG"
   done
   return 3
 }
@@ -172,6 +173,12 @@ command_of() {
 # ---- 1. start-up ---------------------------------------------------------------------------------
 say "start-up from outside, unmodified programs, Xvfb $XDISPLAY"
 # bench_x_launch appends "MAP FIRST_FRAME EXIT" per run; a round runs each program $X_RUNS times.
+# One start of each first, not counted: the libraries' first load, and the session bus's first
+# activation of what the programs ask it for (its accessibility bus), are no program's own.
+for who in yox twin stock; do
+  command_of "$who"
+  xlaunch "$WORK/warm" "${cmd[@]}"
+done
 for r in $(seq "$ROUNDS"); do
   for who in yox twin stock; do
     command_of "$who"
@@ -432,7 +439,7 @@ else
   note "No CPU-time rows: perf stat cannot count task-clock here."
 fi
 retried=$(grep -c '^run.sh: tried again' "$LOG" || true)
-((retried == 0)) || note "X-driven runs tried again because the program ended before its first frame: $retried."
+((retried == 0)) || note "X-driven runs tried again because the program ended before its first frame or hung: $retried."
 most_kib() { replay "$1" 5 1 "${2:-replay}" | python3 "$STATS" max | cut -d. -f1; }
 note "Memory: the Show Log click raised the process's peak resident set by at most" \
   "$(most_kib chars-$CHARS_MB replay-chars) KiB on $CHARS_MB MB of one-character lines," \

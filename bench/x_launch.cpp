@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSync(display, False);
 
-    alarm(120); // a program that never maps or never paints must not hang the run
+    alarm(60); // a program that never maps or never paints must not hang the run
     const auto start = Clock::now();
     pid_t child = 0;
     if (posix_spawnp(&child, argv[arg + 1], nullptr, nullptr, argv + arg + 1, environ) != 0) {
