@@ -14,7 +14,11 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp
   framework/win32/FileCalls.cpp
+  framework/win32/Fit.cpp
+  framework/win32/FocusHold.cpp
+  framework/win32/HandlerScope.cpp
   framework/win32/Icons.cpp
+  framework/win32/KeyFilter.cpp
   framework/win32/ListBox.cpp
   framework/win32/Menu.cpp
   framework/win32/Text.cpp

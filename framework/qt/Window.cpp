@@ -52,22 +52,21 @@ void CWnd::Attach(HWND hWnd, int nID) {
         if (!m_native)
             m_native = yox::MakePimpl<NativeState>();
         m_native->guard = new NativeState::Guard(hWnd, this);
-        if (yox::qt::Control* control = yox::qt::AsControl(hWnd))
-            control->WatchPushCache(&m_pushCache);
     }
 }
 
 void CWnd::Detach() {
-    m_pushCache.Forget();
-    if (m_hWnd)
-        if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
-            control->UnwatchPushCache(&m_pushCache);
     if (m_native && m_native->guard) {
         m_native->guard->Release();
         delete m_native->guard;
         m_native->guard = nullptr;
     }
     m_hWnd = nullptr;
+}
+
+PushCache& CWnd::GetPushCache() {
+    yox::qt::Control* control = m_hWnd ? yox::qt::AsControl(m_hWnd) : nullptr;
+    return control ? control->Pushes() : PushCache::None();
 }
 
 // The window's own messages go straight through its map: no window system carries them here.
@@ -93,7 +92,7 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 void CWnd::SetWindowText(std::string_view text) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (!m_hWnd)
         return;
     if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
@@ -103,7 +102,7 @@ void CWnd::SetWindowText(std::string_view text) {
 }
 
 void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (!m_hWnd)
         return;
     if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
@@ -178,23 +177,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
             m_hWnd->showNormal();
             break;
-        case SC_MOVE:
-            if (QWindow* window = m_hWnd->windowHandle())
+        case SC_MOVE: // chosen by a key (lParam 0), the move is by the keyboard too
+            if (lParam == 0)
+                yox::qt::StartKeyboardMove(m_hWnd);
+            else if (QWindow* window = m_hWnd->windowHandle())
                 window->startSystemMove();
             break;
         case SC_KEYMENU:
-            if (CMenu* menu = GetSystemMenu(FALSE); menu && menu->GetSafeHmenu()) {
-                QMenu* popup = menu->GetSafeHmenu();
-                popup->popup(m_hWnd->mapToGlobal(QPoint(0, 0)));
-                // Opened by a key, the menu starts on its first item that can be chosen, as
-                // the platform's does, so that the keys and a screen reader have a place in it.
-                const QList<QAction*> items = popup->actions();
-                const auto first = std::find_if(items.begin(), items.end(), [](QAction* a) {
-                    return a->isEnabled() && !a->isSeparator() && a->isVisible();
-                });
-                if (first != items.end())
-                    popup->setActiveAction(*first);
-            }
+            yox::qt::OpenSystemMenuByKey(GetSystemMenu(FALSE), m_hWnd->mapToGlobal(QPoint(0, 0)));
             break;
         default:
             break;

@@ -1,10 +1,7 @@
 // The dialog layer on its own: data exchange, the notification guard and message routing.
+// Written once for both builds.
 #include "DialogUnits.h"
 #include "SimFixture.h"
-
-#include <QListWidget>
-#include <QPushButton>
-#include <QTest>
 
 #include <functional>
 #include <iterator>
@@ -92,12 +89,13 @@ TEST(LayerRouting, NotificationsDuringAnExchangeAreIgnored) {
 }
 
 // A push of a string unchanged since costs nothing, but only while nothing else has moved the
-// control: a selection moved by other means, or a text set by other means, is pushed again.
+// control: a selection moved by other means, or a text set by other means, is pushed again,
+// also where a second wrapper of the control, as the program's own member is, made the change.
 TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
     TempWorkDir dir;
     ProbeDlg dlg;
     ASSERT_TRUE(dlg.CreateModeless(false));
-    CListBox list; // a second wrapper of the same list, as the program's own member is
+    CListBox list;
     list.Attach(dlg.GetDlgItem(IDC_STATE_LIST)->GetSafeHwnd(), IDC_STATE_LIST);
     for (const char* row : {"Null", "Nominal", "Deleting"})
         list.AddString(row);
@@ -111,6 +109,14 @@ TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
     list.SetCurSel(1);
     dlg.UpdateData(FALSE);
     EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+
+    CWnd pane;
+    pane.Attach(dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd(), IDC_LOG_VIEW);
+    dlg.text = "pushed";
+    dlg.UpdateData(FALSE);
+    pane.SetWindowText("set by other means");
+    dlg.UpdateData(FALSE);
+    EXPECT_EQ(yox::test::ControlText(dlg, IDC_LOG_VIEW), "pushed");
 }
 
 // A string that has only grown since its push is pushed as its new text alone; any other change
@@ -148,32 +154,6 @@ TEST(LayerRouting, APushOfAGrownStringShowsItWhole) {
     }
 }
 
-// Each push that grows the shown pane is painted, also after a paint in between: the pane asks
-// for its repaint once until it is painted, not once for good.
-TEST(LayerRouting, AGrownPaneIsPaintedAfterEachPush) {
-    TempWorkDir dir;
-    ProbeDlg dlg;
-    ASSERT_TRUE(dlg.CreateModeless(true));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetSafeHwnd()));
-    QWidget* pane = dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    pane->installEventFilter(&counter);
-    for (const char* line : {"Former State: Null\n", "Event: Ended\n", "New State: Null\n"}) {
-        const int before = counter.paints;
-        dlg.text += line;
-        dlg.UpdateData(FALSE);
-        dlg.text += line; // twice within one handler
-        dlg.UpdateData(FALSE);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; })) << line;
-    }
-}
-
 TEST(LayerRouting, PullWithNothingSelectedGivesEmpty) {
     TempWorkDir dir;
     ProbeDlg dlg;
@@ -186,12 +166,10 @@ TEST(LayerRouting, ClicksAndCancelReachTheirHandlersThroughTheMapChain) {
     TempWorkDir dir;
     ProbeDlg dlg;
     ASSERT_TRUE(dlg.CreateModeless(false));
-    auto* add = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ADD_LOCAL)->GetSafeHwnd());
-    auto* exit = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDCANCEL)->GetSafeHwnd());
-    QTest::mouseClick(add, Qt::LeftButton);
+    yox::test::ClickControl(dlg, IDC_ADD_LOCAL);
     EXPECT_EQ(dlg.clicks, 1);
     // IDCANCEL is in the base dialog's map, reached through the chain.
-    QTest::mouseClick(exit, Qt::LeftButton);
+    yox::test::ClickControl(dlg, IDCANCEL);
     EXPECT_EQ(dlg.cancels, 1);
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
