@@ -5,6 +5,8 @@
 //     oneline  one line of BYTES-2 characters and its CR LF
 //     lines    80-byte non-empty lines, no empty line anywhere
 //     chars    one-character lines (3 bytes with their CR LF), no empty line anywhere
+//     lines:N[:END]  lines of N characters ended by END: crlf (the default), cr (a lone CR, so
+//              that the file is one line in pieces), crcrlf (a CR then a CR LF) or lf
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,25 @@
 #include <unistd.h>
 
 namespace {
+// One line of the kinds made of lines, with its end; empty for the others (or a bad shape).
+std::string ShapedLine(const std::string& kind) {
+    if (kind == "lines")
+        return std::string(78, 'L') + "\r\n";
+    if (kind == "chars")
+        return "c\r\n";
+    if (kind.rfind("lines:", 0) != 0)
+        return "";
+    char* rest = nullptr;
+    const unsigned long chars = std::strtoul(kind.c_str() + 6, &rest, 10);
+    const std::string end = *rest == ':' ? rest + 1 : *rest == '\0' ? "crlf" : "?";
+    const char* const ends[][2] = {
+        {"crlf", "\r\n"}, {"cr", "\r"}, {"crcrlf", "\r\r\n"}, {"lf", "\n"}};
+    for (const auto& e : ends)
+        if (end == e[0] && chars > 0 && chars < 100000)
+            return std::string(chars - 1, 'L') + 'c' + e[1];
+    return "";
+}
+
 std::string Block(const std::string& kind) {
     std::string block;
     if (kind == "records") {
@@ -31,8 +52,7 @@ std::string Block(const std::string& kind) {
             for (const auto& r : walk)
                 block += std::string("Former State: ") + r[0] + "\r\nEvent: " + r[1] +
                          "\r\nNew State: " + r[2] + "\r\n\r\n";
-    } else if (kind == "lines" || kind == "chars") {
-        const std::string line = kind == "lines" ? std::string(78, 'L') + "\r\n" : "c\r\n";
+    } else if (const std::string line = ShapedLine(kind); !line.empty()) {
         while (block.size() < (1u << 20))
             block += line;
     } else {
@@ -55,8 +75,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 4 ? argv[1] : "";
-    if (kind != "records" && kind != "oneline" && kind != "lines" && kind != "chars") {
-        std::fputs("usage: bench_genlog records|oneline|lines|chars BYTES FILE\n", stderr);
+    if (kind != "records" && kind != "oneline" && ShapedLine(kind).empty()) {
+        std::fputs("usage: bench_genlog records|oneline|lines|chars|lines:N[:crlf|cr|crcrlf|lf] "
+                   "BYTES FILE\n",
+                   stderr);
         return 2;
     }
     const size_t total = std::strtoull(argv[2], nullptr, 10);
@@ -77,7 +99,8 @@ int main(int argc, char** argv) {
         // Fill up to the size; a last partial line still ends with CR LF.
         const size_t rest = body - written;
         ok = WriteAll(fd, block.data(), rest);
-        if (ok && kind != "oneline" && rest % (kind == "lines" ? 80 : 3) != 0)
+        const std::string line = ShapedLine(kind);
+        if (ok && !line.empty() && rest % line.size() != 0)
             ok = WriteAll(fd, "\r\n", 2);
         written += rest;
     }

@@ -40,9 +40,11 @@ fi
 mkdir "$WORK/tmp"
 export TMPDIR="$WORK/tmp"
 XVFB_PID=""
+BUS_PID=""
 MOUNTED=""
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
   [ -n "$MOUNTED" ] && umount "$MOUNTED" 2>/dev/null
   rm -rf "$WORK" "${DISK:-}"
 }
@@ -54,6 +56,16 @@ TABLE="$BIN/bench-results.md"
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+# Every program of every row on one private session bus, as a desktop session has: a program
+# left without one would start its own through autolaunch (or, as YOX does, go without), and
+# the start-up rows would time that difference rather than the programs.
+command -v dbus-daemon >/dev/null || { echo "run.sh: dbus-daemon is not installed" >&2; exit 1; }
+exec {busfd}>"$WORK/bus"
+dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid="$busfd" >"$WORK/bus-address"
+exec {busfd}>&-
+BUS_PID=$(head -n1 "$WORK/bus")
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
 # The offscreen platform's own screen (800 x 600) is smaller than the window, which would then
 # shrink to fit: both sides get the test suite's larger screen.
 OFFSCREEN="offscreen:configfile=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/qt/offscreen-screen.json"
@@ -68,23 +80,41 @@ else
   RUNS=48 ROUNDS=8 GB_REPS=10 GB_TIME=0.3 X_RUNS=4 X_ROUNDS=16 X_CLICKS=21 REPLAY_ROUNDS=12
   SHOWLOG_ROUNDS=16 SMALL_MB=25 LARGE_MB=100 CHARS_MB=300 BIG_MB=1024
 fi
+# The other shapes of a long record, each LARGE_MB: lines at and across the reader's bound of 349
+# characters (which come in pieces), lines ended by a lone CR (so the record is one line in
+# pieces), CR CR LF endings, lone CRs alone. bench_genlog's kinds, with the table's words.
+SHAPES=(lines:347 lines:348 lines:350 lines:351 lines:352 lines:79:cr lines:1:crcrlf lines:1:cr)
+shape_dir() { echo "shape-${1//:/-}"; }
+shape_label() {
+  case $1 in
+    lines:79:cr) echo "$LARGE_MB MB of 80-byte lines ended by a lone CR, no LF" ;;
+    lines:1:crcrlf) echo "$LARGE_MB MB of "'`c\r\r\n`'" lines" ;;
+    lines:1:cr) echo "$LARGE_MB MB of "'`c\r`'" lines (lone CRs, no LF)" ;;
+    lines:35[0-9]) echo "$LARGE_MB MB of ${1#lines:}-character lines (each in pieces at the reader's bound)" ;;
+    *) echo "$LARGE_MB MB of ${1#lines:}-character lines" ;;
+  esac
+}
 
 say() { printf '== %s\n' "$*" | tee -a "$LOG" >&2; }
 
 # One X server for the whole session. -noreset: by default the server resets itself each time
 # its last client leaves, and the next client's connection then waits ~20-30 ms for it; a
 # start-up benchmark of one client at a time would time the server's reset.
-start_xvfb() {
-  exec {fd}>"$WORK/display"
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec {fd}>&-
-  for _ in $(seq 100); do
-    grep -q . "$WORK/display" 2>/dev/null && break
-    sleep 0.1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# xlaunch ARGS...: bench_x_launch on the session's display. A run whose program ended before its
+# first frame, or that hung (a program that lost its display connection: this happens, rarely,
+# on the loaded machine), is tried again, at most twice; the table's notes count those runs.
+xlaunch() {
+  local try rc
+  for try in 1 2 3; do
+    DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$@" >>"$LOG" 2>&1 && return 0
+    rc=$?
+    # 3: the program ended before its first frame; 142: bench_x_launch's alarm, a run that hung.
+    [ "$rc" -eq 3 ] || [ "$rc" -eq 142 ] || return "$rc"
+    echo "run.sh: tried again (try $try, status $rc)" >>"$LOG"
   done
-  XDISPLAY=":$(head -n1 "$WORK/display")"
-  [ "$XDISPLAY" != ":" ] || { echo "run.sh: Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
+  return 3
 }
 
 median_of() { python3 "$STATS" median | tr -d '\n'; }
@@ -143,11 +173,17 @@ command_of() {
 # ---- 1. start-up ---------------------------------------------------------------------------------
 say "start-up from outside, unmodified programs, Xvfb $XDISPLAY"
 # bench_x_launch appends "MAP FIRST_FRAME EXIT" per run; a round runs each program $X_RUNS times.
+# One start of each first, not counted: the libraries' first load, and the session bus's first
+# activation of what the programs ask it for (its accessibility bus), are no program's own.
+for who in yox twin stock; do
+  command_of "$who"
+  xlaunch "$WORK/warm" "${cmd[@]}"
+done
 for r in $(seq "$ROUNDS"); do
   for who in yox twin stock; do
     command_of "$who"
     for _ in $(seq "$X_RUNS"); do
-      DISPLAY=$XDISPLAY "$BIN/bench_x_launch" "$WORK/launch.$who.$r" "${cmd[@]}" >>"$LOG" 2>&1
+      xlaunch "$WORK/launch.$who.$r" "${cmd[@]}"
     done
   done
 done
@@ -237,8 +273,7 @@ cd "$WORK/click"
 for r in $(seq "$X_ROUNDS"); do
   for who in yox twin stock; do
     command_of "$who"
-    DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --clicks "$X_CLICKS" "$WORK/click.$who.$r" \
-      "${cmd[@]}" >>"$LOG" 2>&1
+    xlaunch --clicks "$X_CLICKS" "$WORK/click.$who.$r" "${cmd[@]}"
   done
 done
 click_rounds() {
@@ -308,15 +343,22 @@ for file in "lines $SMALL_MB" "lines $LARGE_MB" "oneline $SMALL_MB" "oneline $LA
   "$BIN/bench_genlog" "$kind" $((mb * 1000000)) "$WORK/$kind-$mb/YOXLog.txt"
   cat "$WORK/$kind-$mb/YOXLog.txt" >/dev/null # into the page cache
 done
+for shape in "${SHAPES[@]}"; do
+  dir="$WORK/$(shape_dir "$shape")"
+  mkdir "$dir"
+  "$BIN/bench_genlog" "$shape" $((LARGE_MB * 1000000)) "$dir/YOXLog.txt"
+  cat "$dir/YOXLog.txt" >/dev/null
+done
+SHAPE_DIRS=()
+for shape in "${SHAPES[@]}"; do SHAPE_DIRS+=("$(shape_dir "$shape")"); done
 
 # From outside: the unmodified program started in the log's directory, Show Log clicked through
 # the X server, less the same click on a one-record log; bench_x_launch reads the file at the
 # least and with getline right before the click. "CLICK FLOOR GETLINE" per run, a round taking
 # the three logs in turn.
 for r in $(seq "$SHOWLOG_ROUNDS"); do
-  for kind in one "lines-$LARGE_MB" "chars-$CHARS_MB"; do
-    (cd "$WORK/$kind" && DISPLAY=$XDISPLAY "$BIN/bench_x_launch" --show-log "$WORK/showlog.$kind" \
-      "$BUILD/yox" >>"$LOG" 2>&1)
+  for kind in one "lines-$LARGE_MB" "chars-$CHARS_MB" "${SHAPE_DIRS[@]}"; do
+    (cd "$WORK/$kind" && xlaunch --show-log "$WORK/showlog.$kind" "$BUILD/yox")
   done
 done
 showlog() { cut -d' ' -f"$2" "$WORK/showlog.$1"; }
@@ -326,9 +368,13 @@ for kind in "lines-$LARGE_MB" "chars-$CHARS_MB"; do
   label=$([ "$kind" = "lines-$LARGE_MB" ] && echo "$LARGE_MB MB of 80-byte lines, no empty line" ||
     echo "$CHARS_MB MB of one-character lines")
   row "Show Log from outside (Xvfb, unmodified \`yox\`, less the click on one record), $label, vs the physical floor" \
-    ms 1.5 "$(showlog_click "$kind")" "$(showlog "$kind" 2)"
+    ms 1.25 "$(showlog_click "$kind")" "$(showlog "$kind" 2)"
   row "Show Log from outside, $label, vs glibc getline loop" ms - \
     "$(showlog_click "$kind")" "$(showlog "$kind" 3)"
+done
+for shape in "${SHAPES[@]}"; do
+  row "Show Log from outside (Xvfb, unmodified \`yox\`, less the click on one record), $(shape_label "$shape"), vs the physical floor" \
+    ms 1.25 "$(showlog_click "$(shape_dir "$shape")")" "$(showlog "$(shape_dir "$shape")" 2)"
 done
 
 # In process: yox_bench_replay prints "DIR CLICK_MS FLOOR_MS GETLINE_MS PEAK_GROWTH_KIB SHOWN" for
@@ -353,11 +399,11 @@ for kind in lines oneline; do
     ms/MB 1.15 "$(replay $kind-$LARGE_MB 2 "$LARGE_MB")" "$(replay $kind-$SMALL_MB 2 "$SMALL_MB")"
 done
 row "Show Log in process (less the click on one record), $LARGE_MB MB of 80-byte lines, no empty line, vs the physical floor" \
-  ms 1.5 "$(replay_click lines-$LARGE_MB)" "$(replay lines-$LARGE_MB 3)"
+  ms 1.25 "$(replay_click lines-$LARGE_MB)" "$(replay lines-$LARGE_MB 3)"
 row "Show Log in process, $LARGE_MB MB of 80-byte lines, vs glibc getline loop" ms - \
   "$(replay_click lines-$LARGE_MB)" "$(replay lines-$LARGE_MB 4)"
 row "Show Log in process (less the click on one record), $CHARS_MB MB of one-character lines, vs the physical floor" \
-  ms 1.5 "$(replay_click chars-$CHARS_MB replay-chars)" "$(replay chars-$CHARS_MB 3 1 replay-chars)"
+  ms 1.25 "$(replay_click chars-$CHARS_MB replay-chars)" "$(replay chars-$CHARS_MB 3 1 replay-chars)"
 row "Show Log in process, $CHARS_MB MB of one-character lines, vs glibc getline loop" ms - \
   "$(replay_click chars-$CHARS_MB replay-chars)" "$(replay chars-$CHARS_MB 4 1 replay-chars)"
 
@@ -371,22 +417,29 @@ if command -v perf >/dev/null && perf stat -e task-clock -o /dev/null true 2>/de
     perf stat -x, -e task-clock -o "$WORK/perf.txt" "$@" >/dev/null 2>>"$LOG"
     grep ',task-clock,' "$WORK/perf.txt" | cut -d, -f1
   }
-  for kind in "lines-$LARGE_MB" "chars-$CHARS_MB"; do
+  for kind in "lines-$LARGE_MB" "chars-$CHARS_MB" "${SHAPE_DIRS[@]}"; do
     for r in $(seq "$SHOWLOG_ROUNDS"); do
       echo "$(QT_QPA_PLATFORM="$OFFSCREEN" cpu_ms "$S" --dir "$WORK/$kind" --show-log)" \
         "$(QT_QPA_PLATFORM="$OFFSCREEN" cpu_ms "$S" --dir "$WORK/one" --show-log)" \
         "$(cpu_ms "$BIN/bench_read_floor" "$WORK/$kind/YOXLog.txt")" \
         "$(cpu_ms "$BIN/bench_read_floor" "$WORK/empty.txt")"
     done >"$WORK/cpu.$kind"
-    label=$([ "$kind" = "lines-$LARGE_MB" ] && echo "$LARGE_MB MB of 80-byte lines" ||
-      echo "$CHARS_MB MB of one-character lines")
+    case $kind in
+      "lines-$LARGE_MB") label="$LARGE_MB MB of 80-byte lines" ;;
+      "chars-$CHARS_MB") label="$CHARS_MB MB of one-character lines" ;;
+      *) for shape in "${SHAPES[@]}"; do
+        [ "$(shape_dir "$shape")" = "$kind" ] && label=$(shape_label "$shape")
+      done ;;
+    esac
     row "Show Log as CPU time (perf stat task-clock: start, Show Log, exit less the same on one record), $label, vs the physical floor's" \
-      ms 1.5 "$(cut -d' ' -f1,2 "$WORK/cpu.$kind" | python3 "$STATS" diff)" \
+      ms 1.25 "$(cut -d' ' -f1,2 "$WORK/cpu.$kind" | python3 "$STATS" diff)" \
       "$(cut -d' ' -f3,4 "$WORK/cpu.$kind" | python3 "$STATS" diff)"
   done
 else
   note "No CPU-time rows: perf stat cannot count task-clock here."
 fi
+retried=$(grep -c '^run.sh: tried again' "$LOG" || true)
+((retried == 0)) || note "X-driven runs tried again because the program ended before its first frame or hung: $retried."
 most_kib() { replay "$1" 5 1 "${2:-replay}" | python3 "$STATS" max | cut -d. -f1; }
 note "Memory: the Show Log click raised the process's peak resident set by at most" \
   "$(most_kib chars-$CHARS_MB replay-chars) KiB on $CHARS_MB MB of one-character lines," \
@@ -409,6 +462,8 @@ fi
   echo
   echo "Load average at the start: $LOAD_START; at the end: $(cut -d' ' -f1-3 /proc/loadavg)" \
     "(this run's CPUs: $(taskset -cp $$ 2>/dev/null | sed 's/.*: //' || echo all))"
+  echo
+  echo "Every program of every row ran on one private session bus (dbus-daemon --session), as on a desktop."
   echo
   echo "| figure | YOX | floor | ratio [spread] | rounds | goal | |"
   echo "|---|---|---|---|---|---|---|"

@@ -127,19 +127,21 @@ struct Watch {
 };
 
 // The centre of a control of the main template, in the window's pixels: the template's
-// dialog units scaled by the window's width against the template's.
+// dialog units scaled by the window's width and height against the template's (each backend's
+// dialog font has base units of its own).
 struct Point {
     int x, y;
 };
-Point ControlCentre(int id, int windowWidth) {
+Point ControlCentre(int id, int windowWidth, int windowHeight) {
     for (const DialogTemplate& t : YOXResources().dialogs) {
         if (t.id != IDD_MAIN_DIALOG)
             continue;
-        const double scale = windowWidth / (t.cx * 1.5);
+        const double scaleX = windowWidth / static_cast<double>(t.cx);
+        const double scaleY = windowHeight / static_cast<double>(t.cy);
         for (const ControlTemplate& c : t.controls)
             if (c.id == id)
-                return {static_cast<int>((c.x + c.cx / 2.0) * 1.5 * scale),
-                        static_cast<int>((c.y + c.cy / 2.0) * 1.625 * scale)};
+                return {static_cast<int>((c.x + c.cx / 2.0) * scaleX),
+                        static_cast<int>((c.y + c.cy / 2.0) * scaleY)};
     }
     std::fprintf(stderr, "bench_x_launch: no control %d in the template\n", id);
     std::exit(1);
@@ -189,15 +191,24 @@ int main(int argc, char** argv) {
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSync(display, False);
 
-    alarm(120); // a program that never maps or never paints must not hang the run
+    alarm(60); // a program that never maps or never paints must not hang the run
     const auto start = Clock::now();
     pid_t child = 0;
     if (posix_spawnp(&child, argv[arg + 1], nullptr, nullptr, argv + arg + 1, environ) != 0) {
         std::perror(argv[arg + 1]);
         return 1;
     }
-    while (!watch.window || watch.updates == 0)
-        watch.Pump(Clock::time_point::max());
+    // A program that ends before its first frame (its display connection lost, say) ends the
+    // run at once, with its own status, so that the caller may try again.
+    while (!watch.window || watch.updates == 0) {
+        if (!watch.Pump(Clock::now() + std::chrono::milliseconds(100))) {
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) {
+                std::fputs("bench_x_launch: the program ended before its first frame\n", stderr);
+                return 3;
+            }
+        }
+    }
     const double mapMs = Ms(start, watch.mapped);
     const double firstMs = Ms(start, watch.lastUpdate);
 
@@ -218,7 +229,7 @@ int main(int argc, char** argv) {
         const int count = showLog ? 1 : clicks;
         for (int i = 0; i < count; ++i) {
             const int id = showLog ? IDC_SHOW_LOG : kWalk[i % std::size(kWalk)];
-            const Point p = ControlCentre(id, attributes.width);
+            const Point p = ControlCentre(id, attributes.width, attributes.height);
             // Hovering repaints a button; that is over before the press.
             XTestFakeMotionEvent(display, -1, originX + p.x, originY + p.y, CurrentTime);
             XFlush(display);

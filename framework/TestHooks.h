@@ -16,6 +16,11 @@ void SetTextFileDiagnosticSink(std::function<void(std::string_view line)> sink);
 // like any other write.
 void SetTextFileDurable(bool durable);
 
+// Which of its variants the reader's scan uses, at most: 0 plain arithmetic (processors without
+// a population-count instruction), 1 that instruction, 2 that and 32-byte compares; by default
+// the most the processor has. Returns the variant now in use, so that tests can run each.
+int UseTextFileScan(int level);
+
 // How long the Windows log writer waits for the writers' lock before it fails the record;
 // 0 restores the default of 5 s.
 void SetLogLockWait(unsigned milliseconds);

@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -42,90 +45,239 @@ void Report(const std::string& name, const char* operation, const std::string& r
     Say(name, std::string("cannot ") + operation + ": " + reason);
 }
 
-// The first LF, CR or end-of-text byte in [p, end), or end: the reader's one scan, sixteen bytes
-// a step where the processor allows, since a line of one character costs as much as its scan.
+// The first byte in [p, end) where getline's copy of a run must stop: an LF, an end-of-text
+// byte, a CR followed by LF, or a CR as the last byte (what follows it is not in the range); end
+// if none. A CR followed by anything else is an ordinary character and is copied with the run,
+// so that lone CRs cost no more than letters. Sixteen bytes a step where the processor allows,
+// since a line of one character costs as much as its scan.
 const char* FindSpecial(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i eot = _mm_set1_epi8(kEndOfText);
-    for (; end - p >= 16; p += 16) {
+    // The byte after the step is read too: the LF of a CR at its end.
+    for (; end - p > 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
-                                         _mm_cmpeq_epi8(v, eot));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i crLf = _mm_and_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(next, lf));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, eot)), crLf);
         if (const int mask = _mm_movemask_epi8(hit))
             return p + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #endif
-    while (p < end && *p != '\n' && *p != '\r' && *p != kEndOfText)
-        ++p;
+    for (; p < end; ++p)
+        if (*p == '\n' || *p == kEndOfText || (*p == '\r' && (p + 1 == end || p[1] == '\n')))
+            break;
     return p;
 }
 
+// Where the bytes c of [p, p + 64) are, a bit each; and whether there is one.
 #if defined(__SSE2__)
-// Where the LF, CR and end-of-text bytes of [p, p + 64) are, a bit each.
-struct Specials {
-    std::uint64_t lf, cr, eot;
-};
-
-Specials FindSpecials64(const char* p) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i eot = _mm_set1_epi8(kEndOfText);
-    Specials s{0, 0, 0};
+inline std::uint64_t Bits64(const char* p, char c) {
+    const __m128i want = _mm_set1_epi8(c);
+    std::uint64_t bits = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto bits = [&v, i](__m128i c) {
-            return static_cast<std::uint64_t>(
-                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))))
-                   << (16 * i);
-        };
-        s.lf |= bits(lf);
-        s.cr |= bits(cr);
-        s.eot |= bits(eot);
+        bits |= static_cast<std::uint64_t>(
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))))
+                << (16 * i);
     }
-    return s;
+    return bits;
+}
+
+inline bool Has64(const char* p, char c) {
+    const __m128i want = _mm_set1_epi8(c);
+    __m128i any = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i)
+        any = _mm_or_si128(
+            any,
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i)), want));
+    return _mm_movemask_epi8(any) != 0;
+}
+#else
+inline std::uint64_t Bits64(const char* p, char c) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i)
+        bits |= static_cast<std::uint64_t>(p[i] == c) << i;
+    return bits;
+}
+
+inline bool Has64(const char* p, char c) {
+    return Bits64(p, c) != 0;
 }
 #endif
 
-// skip_lines's scan, 64 bytes a step, from the line start `pos` of [data, data + len): adds the
-// whole lines it passes to *lines and returns where the first line it cannot vouch for starts.
-// A step passes only when nothing in it needs the line-by-line rule: no end-of-text, every CR
-// followed by its LF, and its first line (which may have begun before the step) neither empty
-// nor of `limit` characters or more; the lines after it are shorter than a step.
-std::size_t SkipShortLines(const char* data, std::size_t pos, std::size_t len, std::size_t limit,
-                           std::size_t* lines) {
-#if defined(__SSE2__)
-    if (limit < 64)
-        return pos;
-    std::size_t lineStart = pos;
-    std::size_t at = pos;
+// The count of the scan's line ends without the processor's instruction, which the portable
+// build may not assume.
+inline int PlainPopcount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+// Where skip_lines's scan is: the piece (what one getline returns) that goes on at `at` started
+// at `start`, with `chars` characters before `at`; `pieces` have been passed.
+struct Scan {
+    std::size_t at = 0;
+    std::size_t start = 0;
+    std::size_t chars = 0;
+    std::size_t pieces = 0;
+};
+
+// skip_lines's scan, 64 bytes a step, over [data, data + len), as far as every piece in a step is
+// one that getline with `limit` (64 or more) returns whole and non-empty; it stops at the first
+// step that has an end-of-text byte, or an empty piece (a line end right after an
+// LF or after a piece cut at the limit), or that the block does not hold with the byte after it.
+// With `limit` >= 64 at most one cut falls in a step, before its first LF, where every byte is a
+// character but the CR of a CR LF, which can only be the last: so the cut's place is the
+// characters it lacks, and only the LFs need a mask; a CR is looked at only where it could make
+// an empty line.
+template <int (*Popcount)(std::uint64_t), std::uint64_t (*Bits)(const char*, char),
+          bool (*Has)(const char*, char)>
+[[gnu::always_inline]] inline void ScanSteps(const char* data, std::size_t len, std::size_t limit,
+                                             Scan* scan) {
+    std::size_t at = scan->at, start = scan->start, chars = scan->chars, pieces = scan->pieces;
     // The byte after a step is read too: the LF of a CR at its end.
     for (; len - at > 64; at += 64) {
-        const Specials s = FindSpecials64(data + at);
-        const std::uint64_t lfNext =
-            (s.lf >> 1) | (static_cast<std::uint64_t>(data[at + 64] == '\n') << 63);
-        // A CR or LF right after an LF is an empty line, its CR followed by its LF (the first
-        // line is measured below).
-        if (s.eot || (s.cr & ~lfNext) || ((s.lf | s.cr) & (s.lf << 1)))
+        const char* step = data + at;
+        if (Has(step, kEndOfText))
             break;
-        if (!s.lf) {
-            if (at + 64 - lineStart > limit + 1)
-                break; // one long line: the rule says where it ends
-            continue;
+        const std::uint64_t lf = Bits(step, '\n');
+        const bool lfNext = step[64] == '\n';
+        std::uint64_t starts = (lf << 1) | (chars == 0 ? 1u : 0u);
+        std::size_t passed = static_cast<std::size_t>(Popcount(lf));
+        bool cuts = false;
+        std::size_t cut = 0; // where the piece after one cut at the limit starts
+        if (chars + 64 >= limit) {
+            std::size_t before = 64; // characters before the first LF
+            if (lf) {
+                const auto first = static_cast<std::size_t>(__builtin_ctzll(lf));
+                before = first - (first > 0 && step[first - 1] == '\r' ? 1 : 0);
+            } else if (step[63] == '\r' && lfNext) {
+                before = 63;
+            }
+            if (chars + before >= limit) {
+                cuts = true;
+                ++passed;
+                cut = limit - chars;
+                starts |= cut < 64 ? std::uint64_t{1} << cut : 0;
+            }
         }
-        const std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(s.lf));
-        const std::size_t chars = first - lineStart - (data[first - 1] == '\r' ? 1 : 0);
-        if (chars == 0 || chars >= limit)
-            break;
-        *lines += static_cast<std::size_t>(__builtin_popcountll(s.lf));
-        lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(s.lf));
+        // A piece that starts at an LF or at the CR of a CR LF is empty.
+        const std::uint64_t lfAfter = (lf >> 1) | (static_cast<std::uint64_t>(lfNext) << 63);
+        if (starts & (lf | lfAfter)) {
+            if ((starts & lf) || (starts & lfAfter & Bits(step, '\r')))
+                break;
+        }
+        pieces += passed;
+        if (lf) {
+            const std::size_t last = 63 - static_cast<std::size_t>(__builtin_clzll(lf));
+            start = at + last + 1;
+            chars = 63 - last; // one too many before a CR LF across the steps: no matter
+        } else if (cuts) {
+            start = at + cut;
+            chars = 64 - cut; // the same
+        } else {
+            chars += 64 - (step[63] == '\r' && lfNext ? 1 : 0);
+        }
     }
-    return lineStart;
-#else
-    (void)data, (void)len, (void)limit, (void)lines;
-    return pos;
+    *scan = {at, start, chars, pieces};
+}
+
+void ScanStepsPlain(const char* data, std::size_t len, std::size_t limit, Scan* scan) {
+    ScanSteps<PlainPopcount, Bits64, Has64>(data, len, limit, scan);
+}
+
+// Where the processor has them, its population count and (in a second variant) 32-byte
+// compares, chosen at run time: the build itself assumes neither.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define YOX_SCAN_AT_RUN_TIME 1
+[[gnu::always_inline]] inline int ProcessorPopcount(std::uint64_t x) {
+    return __builtin_popcountll(x);
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t Bits64Avx2(const char* p, char c) {
+    const __m256i want = _mm256_set1_epi8(c);
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto bits = [](int mask) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask));
+    };
+    return bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, want))) |
+           (bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, want))) << 32);
+}
+
+[[gnu::target("avx2")]] inline bool Has64Avx2(const char* p, char c) {
+    const __m256i want = _mm256_set1_epi8(c);
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi8(lo, want), _mm256_cmpeq_epi8(hi, want));
+    return !_mm256_testz_si256(any, any);
+}
+
+[[gnu::target("popcnt")]] void ScanStepsPopcnt(const char* data, std::size_t len, std::size_t limit,
+                                               Scan* scan) {
+    ScanSteps<ProcessorPopcount, Bits64, Has64>(data, len, limit, scan);
+}
+
+[[gnu::target("popcnt,avx2"), gnu::flatten]] void ScanStepsAvx2(const char* data, std::size_t len,
+                                                                std::size_t limit, Scan* scan) {
+    ScanSteps<ProcessorPopcount, Bits64Avx2, Has64Avx2>(data, len, limit, scan);
+}
 #endif
+
+using ScanStepsFn = void (*)(const char*, std::size_t, std::size_t, Scan*);
+
+// 0: plain arithmetic; 1: the popcount instruction; 2: that and 32-byte compares.
+int ProcessorScan() {
+#if defined(YOX_SCAN_AT_RUN_TIME)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("popcnt"))
+        return 0;
+    return __builtin_cpu_supports("avx2") ? 2 : 1;
+#else
+    return 0;
+#endif
+}
+
+ScanStepsFn ChooseScan(int level) {
+#if defined(YOX_SCAN_AT_RUN_TIME)
+    level = std::min(level, ProcessorScan());
+    if (level == 2)
+        return ScanStepsAvx2;
+    if (level == 1)
+        return ScanStepsPopcnt;
+#endif
+    (void)level;
+    return ScanStepsPlain;
+}
+
+ScanStepsFn& ScanStepsChosen() {
+    static ScanStepsFn chosen = ChooseScan(2);
+    return chosen;
+}
+
+// Passes the piece that goes on at scan->at if getline with `limit` would return it whole from
+// [data, data + len) and not empty: the rule itself, a byte at a time. False where it stops.
+bool PassPiece(const char* data, std::size_t len, std::size_t limit, Scan* scan) {
+    std::size_t p = scan->at;
+    for (std::size_t n = scan->chars; n < limit; ++n, ++p) {
+        if (p == len || (data[p] == '\r' && p + 1 == len))
+            return false; // the rest, or whether a CR ends the line, is in the next block
+        if (data[p] == kEndOfText)
+            return false; // nothing from there on is read
+        const bool crLf = data[p] == '\r' && data[p + 1] == '\n';
+        if (data[p] == '\n' || crLf) {
+            if (n == 0)
+                return false;
+            p += crLf ? 2 : 1;
+            break;
+        }
+    }
+    *scan = {p, p, 0, scan->pieces + 1};
+    return true;
 }
 
 } // namespace
@@ -418,25 +570,24 @@ std::size_t CTextInStream::skip_lines(int count) {
         return 0;
     const std::size_t limit = static_cast<std::size_t>(count) - 1;
     const char* data = m_data.get();
-    std::size_t lines = 0;
-    std::size_t pos = m_pos;
+    const std::size_t len = m_len;
+    Scan scan{m_pos, m_pos, 0, 0};
     for (;;) {
-        pos = SkipShortLines(data, pos, m_len, limit, &lines);
-        // The line the scan stopped before, by the rule itself. Its LF is at most `limit` + 1
-        // bytes on (a CR before it is no character); one further is a line in pieces.
-        const std::size_t look = std::min(m_len - pos, limit + 2);
-        const void* lf = std::memchr(data + pos, '\n', look);
-        if (!lf)
-            break;
-        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        std::size_t chars = end - pos;
-        if (chars > 0 && data[end - 1] == '\r')
-            --chars;
-        if (chars == 0 || chars >= limit || std::memchr(data + pos, kEndOfText, end - pos))
-            break;
-        pos = end + 1;
-        ++lines;
+        // Below 64 characters a step may hold several cuts: the rule alone reads those.
+        if (limit >= 64)
+            ScanStepsChosen()(data, len, limit, &scan);
+        // The step the scan stopped at, piece by piece by the rule itself.
+        const std::size_t past = limit >= 64 ? std::min(len, scan.at + 64) : len;
+        do {
+            if (!PassPiece(data, len, limit, &scan)) {
+                m_pos = scan.start;
+                return scan.pieces;
+            }
+        } while (scan.at < past);
     }
-    m_pos = pos;
-    return lines;
+}
+
+int UseTextFileScan(int level) {
+    ScanStepsChosen() = ChooseScan(level);
+    return std::min(level, ProcessorScan());
 }

@@ -68,12 +68,11 @@ public:
     // Reads up to count-1 characters of one line (delimiter LF, not stored) into buffer and
     // always NUL-terminates it. A line longer than that is returned in pieces, without a flag.
     void getline(char* buffer, int count);
-    // Passes over the lines ahead that getline(buffer, count) would read one call each, as
-    // non-empty pieces short of the end, as far as the block read in holds them whole, and
-    // returns how many. It stops before any other line (an empty one, one that comes in pieces,
-    // one with a 0x1A, one not wholly read in yet), so that getline then reads what it would
-    // have read after those lines, with the same flags: a caller that would only drop the lines
-    // passes over them at the speed of a scan.
+    // Passes over the pieces ahead that getline(buffer, count) would read one call each, as far
+    // as the block read in holds them, and returns how many. It stops before any piece that is
+    // empty, has a 0x1A, is not wholly read in yet or ends the content, so that getline then
+    // reads what it would have read after those pieces, with the same flags: a caller that
+    // would only drop them passes over them at the speed of a scan.
     std::size_t skip_lines(int count);
     bool eof() const { return m_eof; }
     bool fail() const { return m_fail; }

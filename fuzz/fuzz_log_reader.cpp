@@ -5,7 +5,8 @@
 // Input is the file as it is, read with the program's 350 characters, unless its first byte
 // picks a variant: 0xFE puts the rest 8 bytes before the reader's block boundary, behind
 // filler; 0xFD reads with a buffer of 2 to 9 characters, picked by the next byte, so that
-// pieces of long lines come often.
+// pieces of long lines come often; 0xFC reads the rest with the scan's variant picked by the next
+// byte (plain arithmetic, the popcount instruction, that and 32-byte compares).
 #include "TestHooks.h"
 #include "TextFile.h"
 
@@ -75,6 +76,7 @@ std::vector<Line> Expected(std::string_view bytes, std::size_t limit) {
 
 constexpr std::uint8_t kVariantBoundary = 0xfe;
 constexpr std::uint8_t kVariantShortBuffer = 0xfd;
+constexpr std::uint8_t kVariantScan = 0xfc;
 
 std::string g_path;
 
@@ -122,6 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data += 2;
         size -= 2;
     }
+    int scan = 2;
+    if (size > 1 && data[0] == kVariantScan) {
+        scan = data[1] % 3;
+        data += 2;
+        size -= 2;
+    }
+    UseTextFileScan(scan);
     bytes.append(reinterpret_cast<const char*>(data), size);
 
     const int fd = ::open(g_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -153,15 +162,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.fail())
         Mismatch(expected.size(), "the close");
 
-    // Again, passing over lines before every read: only lines that the rules read whole and
-    // non-empty short of the end may be passed, and the reads after them are the rules' own.
+    // Again, passing over lines before every read: only pieces that the rules read non-empty
+    // short of the end may be passed, and the reads after them are the rules' own.
     in.open(g_path.c_str());
     for (std::size_t i = 0; i <= expected.size(); ++i) {
         const bool eof = in.eof(), fail = in.fail();
         const std::size_t passed = in.skip_lines(count);
         for (std::size_t end = i + passed; i < end; ++i)
-            if (i >= expected.size() || expected[i].text.empty() || expected[i].eof ||
-                expected[i].text.size() == static_cast<std::size_t>(count - 1))
+            if (i >= expected.size() || expected[i].text.empty() || expected[i].eof)
                 Mismatch(i, "a line passed over");
         if (in.eof() != eof || in.fail() != fail)
             Mismatch(i, "the flags after passing over lines");

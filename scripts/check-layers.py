@@ -59,6 +59,7 @@ STANDARD = {
     "string_view", "system_error", "tuple", "type_traits", "unordered_map", "utility",
     "variant", "vector",
     "emmintrin.h",  # the compiler's own vector instructions, where the processor has them
+    "immintrin.h",  # the same, for variants chosen at run time
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 

@@ -37,6 +37,7 @@ YOX_PACKAGES_BENCH=(
   libxtst-dev libxdamage-dev # clicks through the X server (XTest) and its updates (DAMAGE)
   python3 # bench/stats.py, the statistics of run.sh
   linux-perf # the CPU-time rows (perf stat's task-clock)
+  dbus-daemon # the one private session bus every program of a run is on
 )
 
 # CI's further runs (.ci/run, scripts/ci-extra.sh): formatting, sanitizers, fuzzing, memcheck.

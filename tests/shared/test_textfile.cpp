@@ -1,65 +1,26 @@
+// The log's streams on any platform: what is written, what is read back, and what skip_lines
+// passes over. Built for both backends; test_textfile_posix.cpp adds what only POSIX can show.
 #include "TestHooks.h"
-#include "TestSupport.h"
-#include "TextFile.h"
+#include "TextFileTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLineBuffer = 350; // what the program passes
-constexpr std::size_t kMaxLine = kLineBuffer - 1;
-constexpr std::size_t kBlock = kTextFileBufferSize;
-
+using namespace yox::test::textfile;
 using yox::test::ReadFile;
 using yox::test::WriteFile;
-
-std::string Diag(const std::string& name, const std::string& operation, const std::string& reason) {
-    return std::string(program_invocation_short_name) + ": " + name + ": cannot " + operation +
-           ": " + reason;
-}
-
-// A recognisable run of n characters, so pieces that come back out of order or shifted show.
-std::string Pattern(std::size_t n, std::size_t seed = 0) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += static_cast<char>('a' + (i + seed) % 26);
-    return s;
-}
-
-// Each test runs in its own fresh directory, since the program opens its log by relative name.
-class TextFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetTextFileDiagnosticSink([this](std::string_view line) { m_diag.emplace_back(line); });
-    }
-
-    void TearDown() override { SetTextFileDiagnosticSink(nullptr); }
-
-    yox::test::TempWorkDir m_dir{"textfile"};
-    std::vector<std::string> m_diag;
-};
 
 // --- writer ----------------------------------------------------------------------------------
 
@@ -83,11 +44,9 @@ TEST_P(WriterModeTest, TranslatesLfOnlyAndKeepsOrDiscardsContent) {
     if (c.existing)
         WriteFile("log", *c.existing);
     const std::string flushed = "a\r\nb\rc\r\r\n\r\n";
-    const mode_t oldMask = umask(0);
     {
         CTextOutStream out;
         out.open("log", c.mode);
-        umask(oldMask);
         ASSERT_TRUE(out.is_open());
         EXPECT_FALSE(out.fail());
         out << "a\nb" << std::string_view("\rc\r\n\n");
@@ -97,11 +56,6 @@ TEST_P(WriterModeTest, TranslatesLfOnlyAndKeepsOrDiscardsContent) {
         out << "z\n"; // left for the destructor to write out
     }
     EXPECT_EQ(ReadFile("log"), c.kept + flushed + "z\r\n");
-    if (!c.existing) {
-        struct stat st;
-        ASSERT_EQ(stat("log", &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0644u);
-    }
     EXPECT_TRUE(m_diag.empty());
 }
 
@@ -146,176 +100,6 @@ TEST_F(TextFileTest, LargeOutputIsWrittenOutWhileBuffering) {
     EXPECT_FALSE(out.fail());
     EXPECT_EQ(ReadFile("log"), expected);
 }
-
-// Sets a file size limit for as long as it lives: a write beyond it fails with EFBIG (the signal
-// that would end the process is what the program's start-up ignores; here this test does).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_handler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*m_handler)(int);
-    rlimit m_saved;
-};
-
-// While the file takes no more, every write is tried again and fails; the failure is said once,
-// and so is the first write that works again, whether by flush or by close.
-TEST_F(TextFileTest, FailedWritesAreSaidOnceAndEachIsTriedAgain) {
-    const std::string efbig = Diag("log", "write", std::strerror(EFBIG));
-    const std::string again = std::string(program_invocation_short_name) + ": log: written again";
-    CTextOutStream out;
-    out.open("log", TextOpenMode::Append);
-    out << "a\n";
-    out.flush();
-    {
-        const FileSizeLimit full(3);
-        for (int i = 0; i < 3; ++i) {
-            out << "b\n";
-            out.flush();
-            EXPECT_TRUE(out.fail());
-        }
-    }
-    EXPECT_EQ(m_diag, std::vector<std::string>{efbig});
-    out << "c\n";
-    out.flush();
-    EXPECT_FALSE(out.fail());
-    out << "d\n";
-    {
-        const FileSizeLimit full(7); // room for one byte of "d\r\n"
-        out.close();
-    }
-    EXPECT_FALSE(out.is_open());
-    EXPECT_TRUE(out.fail()) << "a close that could not write out stays failed";
-    out.open("log", TextOpenMode::Append);
-    out << "e\n";
-    out.close();
-    EXPECT_FALSE(out.fail());
-    EXPECT_EQ(ReadFile("log"), "a\r\nc\r\ne\r\n");
-    EXPECT_EQ(m_diag, (std::vector<std::string>{efbig, again, efbig, again}));
-}
-
-// A file system that takes part of a write and refuses the rest (a disk that fills up; here a
-// file size limit, which binds root too): none of the buffer stays in the file.
-TEST_F(TextFileTest, WriteThatFailsPartWayLeavesNothingOfIt) {
-    WriteFile("log", "old\r\n");
-    CTextOutStream out;
-    out.open("log", TextOpenMode::Append);
-    out << std::string(100, 'x') << "\n";
-
-    {
-        const FileSizeLimit full(50);
-        out.flush();
-    }
-
-    EXPECT_TRUE(out.fail());
-    EXPECT_EQ(ReadFile("log"), "old\r\n");
-    EXPECT_EQ(m_diag, std::vector<std::string>{Diag("log", "write", std::strerror(EFBIG))});
-    out.close();
-    out.open("log", TextOpenMode::Append);
-    out << "new\n";
-    out.close();
-    EXPECT_EQ(ReadFile("log"), "old\r\nnew\r\n");
-}
-
-// --- failing opens ---------------------------------------------------------------------------
-
-enum class Opener { Append, Truncate, Reader };
-
-struct OpenFailureCase {
-    const char* name;
-    Opener opener;
-    void (*setup)();      // prepares "log" or "sub/log"
-    const char* fileName; // what is opened
-    const char* operation;
-    const char* reason;
-    const char* deniedPath; // must be unwritable for the case to mean anything
-};
-
-void PrintTo(const OpenFailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class OpenFailureTest : public TextFileTest,
-                        public ::testing::WithParamInterface<OpenFailureCase> {};
-
-TEST_P(OpenFailureTest, FailsCleanlyWithOneDiagnostic) {
-    const OpenFailureCase& c = GetParam();
-    c.setup();
-    if (c.deniedPath && access(c.deniedPath, W_OK) == 0)
-        GTEST_SKIP() << "running with privileges that ignore permission bits";
-
-    bool isOpen = true, failed = false;
-    if (c.opener == Opener::Reader) {
-        CTextInStream in;
-        in.open(c.fileName);
-        isOpen = in.is_open();
-        failed = in.fail();
-        EXPECT_FALSE(in.eof());
-    } else {
-        CTextOutStream out;
-        out.open(c.fileName,
-                 c.opener == Opener::Append ? TextOpenMode::Append : TextOpenMode::Truncate);
-        isOpen = out.is_open();
-        failed = out.fail();
-    }
-    EXPECT_FALSE(isOpen);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(m_diag, std::vector<std::string>{Diag(c.fileName, c.operation, c.reason)});
-    if (fs::is_regular_file("log")) {
-        EXPECT_EQ(ReadFile("log"), "keep\r\n") << "a failed open must not touch the file";
-    }
-}
-
-void MakeUnwritableDir() {
-    fs::create_directory("sub");
-    fs::permissions("sub", fs::perms(0555));
-}
-void MakeReadOnlyFile() {
-    WriteFile("log", "keep\r\n");
-    fs::permissions("log", fs::perms(0444));
-}
-void MakeDir() {
-    fs::create_directory("log");
-}
-void MakeFifo() {
-    mkfifo("log", 0644);
-}
-void MakeDevNullLink() {
-    fs::create_symlink("/dev/null", "log");
-}
-void MakeNothing() {}
-
-INSTANTIATE_TEST_SUITE_P(
-    TextFile, OpenFailureTest,
-    ::testing::Values(OpenFailureCase{"WriterUnwritableDir", Opener::Append, MakeUnwritableDir,
-                                      "sub/log", "open for appending", "Permission denied", "sub"},
-                      OpenFailureCase{"WriterReadOnlyFile", Opener::Truncate, MakeReadOnlyFile,
-                                      "log", "open truncating", "Permission denied", "log"},
-                      OpenFailureCase{"WriterDirectory", Opener::Append, MakeDir, "log",
-                                      "open for appending", "Is a directory", nullptr},
-                      // Anything but a regular file could hang an open or a write.
-                      OpenFailureCase{"WriterFifo", Opener::Truncate, MakeFifo, "log",
-                                      "open truncating", "Not a regular file", nullptr},
-                      OpenFailureCase{"WriterDevice", Opener::Append, MakeDevNullLink, "log",
-                                      "open for appending", "Not a regular file", nullptr},
-                      OpenFailureCase{"ReaderMissing", Opener::Reader, MakeNothing, "log",
-                                      "open for reading", "No such file or directory", nullptr},
-                      OpenFailureCase{"ReaderDirectory", Opener::Reader, MakeDir, "log",
-                                      "open for reading", "Is a directory", nullptr},
-                      OpenFailureCase{"ReaderFifo", Opener::Reader, MakeFifo, "log",
-                                      "open for reading", "Not a regular file", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // --- open and close state --------------------------------------------------------------------
 
@@ -442,6 +226,7 @@ TEST_P(ReaderTest, ReadsLinesAsText) {
 
 std::vector<ReadCase> ReadCases() {
     const std::string l349 = Pattern(349), l350 = Pattern(350), l700 = Pattern(700);
+    const std::string l17 = Pattern(17);
     std::vector<ReadCase> cases = {
         {"LastLineWithoutLf", "ab\ncd", {{"ab", false, false}, {"cd", true, false}, kEnd}},
         {"CrLfAndLf", "ab\r\ncd\n", {{"ab", false, false}, {"cd", false, false}, kEnd}},
@@ -464,6 +249,13 @@ std::vector<ReadCase> ReadCases() {
          {{"ab", true, false}, kEnd}},
         {"CtrlZAtLineStart", "ab\n\x1a\ncd\n", {{"ab", false, false}, kEnd}},
         {"LoneCrMidLine", "a\rb\r\r\n", {{"a\rb\r", false, false}, kEnd}},
+        // Runs long enough for the vector scan, each byte of a step tried as the CR LF's.
+        {"LongRunsCrLfAndLoneCr",
+         l17 + "\r\n" + l17 + "\r" + l17 + "\r\r\n" + Pattern(40) + "\r\r" + l17 + "\n",
+         {{l17, false, false},
+          {l17 + "\r" + l17 + "\r", false, false},
+          {Pattern(40) + "\r\r" + l17, false, false},
+          kEnd}},
         {"LoneCrAtEnd", "a\n\r", {{"a", false, false}, {"\r", true, false}, kEnd}},
         {"Empty", "", {kEnd, kEnd}},
         {"NulInLine",
@@ -540,15 +332,21 @@ struct SkipCase {
     Piece next;
 };
 
-// What skip_lines stops before, each after a first line "a" and the lines it passes.
+// What skip_lines stops before, each after a first line "a" and the pieces it passes.
 TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
-    const std::string l348 = Pattern(348), l349 = Pattern(349);
+    const std::string l348 = Pattern(348), l349 = Pattern(349), l351 = Pattern(351);
     const SkipCase cases[] = {
         {"EmptyLine", "a\nb\r\nc\n\nd\n", 2, {"", false, false}},
         {"EmptyCrLfLine", "a\nb\n\r\nd\n", 1, {"", false, false}},
-        {"LongestWholeLine", "a\n" + l348 + "\r\n" + l349 + "\nz\n", 1, {l349, false, false}},
+        // A line of the limit's length leaves an empty piece behind it.
+        {"PieceOfTheLimitThenNothing",
+         "a\n" + l348 + "\r\n" + l349 + "\nz\n",
+         2,
+         {"", false, false}},
+        {"LineInPieces", "a\n" + l351 + "\r\n\n", 2, {"", false, false}},
         {"EndOfText", "a\nb\nc\x1a\nd\n", 1, {"c", true, false}},
         {"LoneCr", "a\nb\rc\nd\re", 1, {"d\re", true, false}},
+        {"CrCrLf", "a\nb\r\r\nc\r\r", 1, {"c\r\r", true, false}},
         {"LastLineWithoutLf", "a\nb\nc", 1, {"c", true, false}},
     };
     for (const SkipCase& c : cases) {
@@ -562,21 +360,81 @@ TEST_F(TextFileTest, SkipLinesStopsWhereTheLineByLineRuleMustDecide) {
     }
 }
 
+// Each variant of the scan this processor can run: plain arithmetic, the popcount instruction,
+// that and 32-byte compares.
+std::vector<int> ScanVariants() {
+    std::vector<int> variants;
+    for (int level = 0; level <= 2 && UseTextFileScan(level) == level; ++level)
+        variants.push_back(level);
+    UseTextFileScan(2);
+    return variants;
+}
+
+class ScanVariant {
+public:
+    explicit ScanVariant(int level) { UseTextFileScan(level); }
+    ~ScanVariant() { UseTextFileScan(2); }
+    ScanVariant(const ScanVariant&) = delete;
+    ScanVariant& operator=(const ScanVariant&) = delete;
+};
+
+// Each shape of log that the program may be shown, in a read block of it: skip_lines passes
+// all of its pieces but those at the block's end, which only the next block decides.
+TEST_F(TextFileTest, SkipLinesPassesEveryShapeOfLineInItsBlock) {
+    struct Shape {
+        const char* name;
+        std::string line; // repeated over two blocks
+        std::size_t pieceBytes;
+    };
+    const Shape shapes[] = {
+        {"OneCharacterLines", "c\r\n", 3},
+        {"EightyByteLines", Pattern(78) + "\r\n", 80},
+        {"LongestWholeLines", Pattern(347) + "\r\n", 349},
+        {"LinesOneShortOfTheLimit", Pattern(348) + "\r\n", 350},
+        {"LinesInTwoPieces", Pattern(350) + "\r\n", 176},
+        {"LinesInTwoPiecesLfOnly", Pattern(352) + "\n", 177},
+        {"LinesEndedByALoneCr", Pattern(79) + "\r", kMaxLine},
+        {"CrCrLfLines", "c\r\r\n", 4},
+        {"LoneCrLines", "c\r", kMaxLine},
+    };
+    for (const int variant : ScanVariants()) {
+        const ScanVariant scan(variant);
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(::testing::Message() << shape.name << ", scan " << variant);
+            std::string bytes;
+            while (bytes.size() < 2 * kBlock)
+                bytes += shape.line;
+            WriteFile("log", bytes);
+            CTextInStream in;
+            in.open("log");
+            EXPECT_FALSE(ReadPiece(in, kLineBuffer).text.empty());
+            EXPECT_GE(in.skip_lines(kLineBuffer), kBlock / shape.pieceBytes - 3);
+            EXPECT_FALSE(in.eof() || in.fail());
+        }
+    }
+}
+
 // A log of a few read blocks mixing what the rules treat apart: runs of one-character lines,
-// lines around one and two pieces' length, empty lines, CR LF and LF, lone CRs, line ends
-// placed on a block boundary, and sometimes a 0x1A.
+// lines around one and two pieces' length, empty lines, CR LF, LF, CR CR LF and lone CRs (in a
+// line and ending it, so that lines run on in pieces), line ends placed on a block boundary,
+// and sometimes a 0x1A. Some logs are mostly lines of 340-360 characters, which start at every
+// offset of the scan's steps and the blocks and come whole or in pieces at the program's bound.
 std::string RandomLog(std::mt19937& rng) {
     const auto pick = [&rng](unsigned n) { return static_cast<std::size_t>(rng() % n); };
     std::string out;
     const std::size_t size = 2 * kBlock + pick(2 * kBlock);
     const std::size_t oneCharRuns = 1 + pick(60); // how often a line is one character
+    const bool aroundTheBound = pick(3) == 0;
     while (out.size() < size) {
         const std::size_t toBoundary = kBlock - out.size() % kBlock;
-        const bool crLf = pick(3) != 0;
+        const char* const ends[] = {"\r\n", "\r\n", "\n", "\r\r\n", "\r"};
+        const std::string end = ends[pick(aroundTheBound ? 5 : 3)];
         if (toBoundary < 400 && pick(4) == 0) {
             // The line's end, or its CR, as the block's last byte or next to it.
-            const std::size_t at = toBoundary - 1 - pick(3) + (crLf ? 0 : 1);
+            const std::size_t at = toBoundary - 1 - pick(3) + (end == "\n" ? 1 : 0);
             out += Pattern(at < toBoundary ? at : 1);
+        } else if (aroundTheBound && pick(8) != 0) {
+            out += Pattern(340 + pick(21));
         } else {
             switch (pick(40)) {
             case 0: // an empty line
@@ -593,86 +451,87 @@ std::string RandomLog(std::mt19937& rng) {
             case 4: // across a 64-byte step of the scan
                 out += Pattern(60 + pick(10));
                 break;
+            case 5: // lone CRs for more than a piece
+                for (std::size_t i = 0, n = 100 + pick(300); i < n; ++i)
+                    out += "c\r";
+                break;
             default:
                 out += pick(oneCharRuns) ? "c" : Pattern(1 + pick(90));
             }
         }
-        out += crLf ? "\r\n" : "\n";
+        out += end;
     }
     if (pick(3) == 0)
         out.insert(pick(out.size()), 1, '\x1a');
     return out;
 }
 
+// Logs of one length of line around the reader's bound, with one ending, behind a first line of
+// 0 or 1 characters: over their two blocks the lines start at every offset of the scan's
+// 64-byte steps and cross the block boundary at different places.
+std::vector<std::string> LogsAroundTheBound() {
+    std::vector<std::string> logs;
+    for (const std::size_t length : {340u, 347u, 348u, 349u, 350u, 351u, 352u, 360u})
+        for (const char* end : {"\r\n", "\n", "\r", "\r\r\n"})
+            for (const std::size_t shift : {0u, 1u}) {
+                std::string log = Pattern(shift) + "\n";
+                while (log.size() < 2 * kBlock + 1000)
+                    log += Pattern(length, log.size()) + end;
+                logs.push_back(log);
+            }
+    return logs;
+}
+
+// Reads `log` with a plain reader and with one that calls skip_lines before most reads.
+void DiffSkippingAgainstPlain(const std::string& log, int count, std::mt19937& rng,
+                              std::size_t* skipped) {
+    WriteFile("log", log);
+    CTextInStream plain, skipping;
+    plain.open("log");
+    skipping.open("log");
+    for (std::size_t read = 0;; ++read) {
+        if (rng() % 4 != 0) {
+            const std::size_t n = skipping.skip_lines(count);
+            *skipped += n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Piece p = ReadPiece(plain, count);
+                ASSERT_FALSE(p.text.empty() || p.eof || p.fail) << "read " << read;
+            }
+        }
+        const Piece want = ReadPiece(plain, count);
+        ASSERT_EQ(ReadPiece(skipping, count), want) << "read " << read;
+        if (want.eof) {
+            ASSERT_EQ(ReadPiece(skipping, count), ReadPiece(plain, count));
+            return;
+        }
+    }
+}
+
 // Reading with skip_lines wherever it may be called against reading line by line: every
 // line passed is one the plain reader gets whole and non-empty, short of the end, and what
 // both read afterwards is the same, flags and all. The program's buffer, the smallest one the
-// 64-byte scan serves and one it does not.
+// 64-byte scan serves, one short of it and one far below; with each variant of the scan.
 TEST_F(TextFileTest, SkipLinesPassesOnlyWhatGetlineWouldReadAndDrop) {
-    for (const int count : {kLineBuffer, 65, 10}) {
-        std::size_t skipped = 0;
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "count " << count << ", seed " << seed);
-            std::mt19937 rng(seed);
-            WriteFile("log", RandomLog(rng));
-            CTextInStream plain, skipping;
-            plain.open("log");
-            skipping.open("log");
-            for (std::size_t read = 0;; ++read) {
-                if (rng() % 4 != 0) {
-                    const std::size_t n = skipping.skip_lines(count);
-                    skipped += n;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const Piece p = ReadPiece(plain, count);
-                        ASSERT_FALSE(p.text.empty() || p.eof || p.fail) << "read " << read;
-                    }
-                }
-                const Piece want = ReadPiece(plain, count);
-                ASSERT_EQ(ReadPiece(skipping, count), want) << "read " << read;
-                if (want.eof) {
-                    ASSERT_EQ(ReadPiece(skipping, count), ReadPiece(plain, count));
-                    break;
-                }
+    const std::vector<std::string> aroundTheBound = LogsAroundTheBound();
+    for (const int variant : ScanVariants()) {
+        const ScanVariant scan(variant);
+        for (const int count : {kLineBuffer, 65, 64, 10}) {
+            std::size_t skipped = 0;
+            for (unsigned seed = 1; seed <= 60; ++seed) {
+                SCOPED_TRACE(::testing::Message()
+                             << "count " << count << ", seed " << seed << ", scan " << variant);
+                std::mt19937 rng(seed);
+                DiffSkippingAgainstPlain(RandomLog(rng), count, rng, &skipped);
             }
+            std::mt19937 rng(static_cast<unsigned>(count));
+            for (std::size_t i = 0; i < aroundTheBound.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "count " << count << ", log around the bound "
+                                                  << i << ", scan " << variant);
+                DiffSkippingAgainstPlain(aroundTheBound[i], count, rng, &skipped);
+            }
+            EXPECT_GT(skipped, 0u) << "count " << count;
         }
-        EXPECT_GT(skipped, 0u) << "count " << count;
     }
-}
-
-TEST_F(TextFileTest, ReadErrorFailsWithoutEofAndIsReportedOnce) {
-    // Reading this process's memory at address 0 fails with EIO.
-    ASSERT_EQ(symlink("/proc/self/mem", "log"), 0);
-    CTextInStream in;
-    in.open("log");
-    if (!in.is_open())
-        GTEST_SKIP() << "cannot open /proc/self/mem here";
-    char buf[kLineBuffer] = "junk";
-    in.getline(buf, kLineBuffer);
-    EXPECT_STREQ(buf, "");
-    EXPECT_TRUE(in.fail());
-    EXPECT_FALSE(in.eof());
-    in.getline(buf, kLineBuffer);
-    EXPECT_TRUE(in.fail());
-    EXPECT_EQ(m_diag, std::vector<std::string>{Diag("log", "read", std::strerror(EIO))});
-}
-
-TEST_F(TextFileTest, DefaultSinkWritesOneLineToStderr) {
-    SetTextFileDiagnosticSink(nullptr);
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int capture = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(capture, 0);
-    dup2(capture, STDERR_FILENO);
-    {
-        CTextInStream in;
-        in.open("missing");
-    }
-    dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    ::close(capture);
-    EXPECT_EQ(ReadFile("stderr.txt"),
-              Diag("missing", "open for reading", std::strerror(ENOENT)) + "\n");
-    EXPECT_TRUE(m_diag.empty());
 }
 
 } // namespace
