@@ -8,7 +8,6 @@ client=$2
 # The client needs Debian's interpreter with its gi bindings, whatever python3 is on PATH.
 python=/usr/bin/python3
 source "$(dirname "${BASH_SOURCE[0]}")/session_common.sh"
-session_needs dbus-run-session
 "$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
 [ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
 session_start
@@ -21,10 +20,11 @@ session_start
 } >YOXLog.txt
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-exec dbus-run-session -- bash -c '
-  "$1" & pid=$!
-  status=0
-  "$2" "$3" "$(basename "$1")" || status=$?
-  timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; kill $pid; exit 1; }
-  wait $pid || { echo "the program failed"; exit 1; }
-  exit $status' session "$yox" "$python" "$client"
+session_bus
+"$yox" &
+pid=$!
+status=0
+"$python" "$client" "$(basename "$yox")" || status=$?
+timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; exit 1; }
+wait $pid || { echo "the program failed"; exit 1; }
+exit $status

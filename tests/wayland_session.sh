@@ -24,7 +24,6 @@ session_compositor "$compositor" "$output"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
-pids+=("$yox_pid")
 status=0
 entry=$(basename "$here/../packaging/"*.desktop .desktop)
 "$python" "$client" "$(basename "$yox")" "$compositor" "$entry" "$output" || status=$?

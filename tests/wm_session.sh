@@ -39,7 +39,6 @@ fail() { echo "FAIL ($wm): $*"; failures=$((failures + 1)); }
 
 "$yox" >stdout.txt 2>stderr.txt &
 yox_pid=$!
-pids+=("$yox_pid")
 wid=$(find_window --name '^YOX$') || true
 [ -n "$wid" ] || { echo "no YOX window appeared"; cat stderr.txt; exit 1; }
 
@@ -47,13 +46,13 @@ geometry() { # x y width height of a window's client area
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                            /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
-maximized() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+maximized() { grep -q _NET_WM_STATE_MAXIMIZED_VERT <<<"$(xprop -id "$wid" _NET_WM_STATE)"; }
 allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
-offers() { allowed "$1" | grep -q "_NET_WM_ACTION_$2\b"; }
-active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$wid")\$"; }
-minimized() { xprop -id "$wid" WM_STATE | grep -q 'window state: Iconic'; }
+offers() { grep -q "_NET_WM_ACTION_$2\b" <<<"$(allowed "$1")"; }
+active() { grep -qi "$(printf '0x%x' "$wid")\$" <<<"$(xprop -root _NET_ACTIVE_WINDOW)"; }
+minimized() { grep -q 'window state: Iconic' <<<"$(xprop -id "$wid" WM_STATE)"; }
 placed_at() { [ "$(geometry "$wid")" = "$1" ]; }
-above() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+above() { grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$wid" _NET_WM_STATE)"; }
 # Returns once the manager has handled every request sent to it before: it handles them in
 # order, and this one, a state set and taken back, shows when it is done.
 caught_up() {
@@ -63,9 +62,9 @@ caught_up() {
 
 # The main window: normal, not modal, and offered Minimize and Maximize (once the window has
 # told a manager that needs it that Maximize goes with resizing).
-xprop -id "$wid" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' ||
+grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$' <<<"$(xprop -id "$wid" _NET_WM_WINDOW_TYPE)" ||
   fail "the window is $(xprop -id "$wid" _NET_WM_WINDOW_TYPE)"
-if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL; then fail "the window is modal"; fi
+if grep -q _NET_WM_STATE_MODAL <<<"$(xprop -id "$wid" _NET_WM_STATE)"; then fail "the window is modal"; fi
 eventually offers "$wid" MAXIMIZE_VERT || fail "Maximize is not offered: $(allowed "$wid")"
 offers "$wid" MINIMIZE || fail "Minimize is not offered: $(allowed "$wid")"
 # Centred with its frame, once the manager has told the frame's size.
@@ -163,9 +162,9 @@ about=$(find_window 10 --name '^About YOX$') || true
 if [ -z "$about" ]; then
   fail "no About box"
 else
-  xprop -id "$about" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$wid")\$" ||
+  grep -qi "$(printf '0x%x' "$wid")\$" <<<"$(xprop -id "$about" WM_TRANSIENT_FOR)" ||
     fail "the About box is not transient for the window: $(xprop -id "$about" WM_TRANSIENT_FOR)"
-  xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG\b' ||
+  grep -q '= _NET_WM_WINDOW_TYPE_DIALOG\b' <<<"$(xprop -id "$about" _NET_WM_WINDOW_TYPE)" ||
     fail "the About box is $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
   eventually offers "$about" CLOSE || fail "the About box offers no close box"
   eventually centred "$about" "$wid" || fail "the About box: $(off_centre "$about" "$wid")"

@@ -15,14 +15,13 @@ session_wm "${3:-openbox}"
 # Toolkit options on the command line must change nothing: still a window on this server.
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
-pids+=("$yox_pid")
 wid=$(find_window --name '^YOX$') || true
 if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi
 # The desktop entry names the window's class, so that a dock matches the window to its launcher.
 class=$(sed -n 's/^StartupWMClass=//p' "$here/../packaging/org.yoxsim.yox.desktop")
-xprop -id "$wid" WM_CLASS | grep -q "\"$class\"\$" ||
+grep -q "\"$class\"\$" <<<"$(xprop -id "$wid" WM_CLASS)" ||
   { echo "the window's class, $(xprop -id "$wid" WM_CLASS), is not the entry's \"$class\""; exit 1; }
 xdotool windowactivate --sync "$wid"
 eventually painted "$wid" || { echo "the window never showed its dialog"; exit 1; }
