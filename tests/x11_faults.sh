@@ -106,7 +106,7 @@ left=()
 for environ in /proc/[0-9]*/environ; do
   p=${environ#/proc/}
   p=${p%/environ}
-  grep -qxF "$mark" <<<"$(tr '\0' '\n' <"$environ" 2>/dev/null)" && left+=("$p")
+  grep -qzxF "$mark" "$environ" 2>/dev/null && left+=("$p")
 done
 if ((${#left[@]})); then
   kill "${left[@]}" 2>/dev/null

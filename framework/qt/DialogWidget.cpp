@@ -249,8 +249,12 @@ bool DialogWidget::event(QEvent* event) {
     // managers have put it around the window.
     if (event->type() == QEvent::WindowActivate && std::exchange(m_centrePending, false))
         CentreInFrame();
-    if (event->type() == QEvent::Move || event->type() == FrameExtentsChange())
+    if (event->type() == QEvent::Move || event->type() == FrameExtentsChange()) {
         KeepCentred();
+        // The size the window manager answered with, which the toolkit may not have been told.
+        if (m_fixedSize && FrameOf(this).client.size() != m_clientSize)
+            m_sizeCheck.start();
+    }
     if (event->type() == FrameExtentsChange())
         return true;
     return QWidget::event(event);
@@ -332,10 +336,14 @@ void DialogWidget::CheckSize() {
     // A busy program may get here before it has heard that the window manager maximized or
     // restored the window, so the server is asked too: a resize then would move the window to
     // where the maximized one stood, or undo the maximize.
-    if (size() != m_clientSize &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-        !ManagerHasMaximized(this) && FrameOf(this).client.size() != m_clientSize)
+    if (FrameOf(this).client.size() == m_clientSize ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
+        ManagerHasMaximized(this))
+        return;
+    if (size() != m_clientSize)
         resize(m_clientSize);
+    else // the manager kept the size the window had before it was fitted
+        RequestSizeAgain(this);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
