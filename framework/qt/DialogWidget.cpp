@@ -161,8 +161,13 @@ void DialogWidget::Centre() {
     if (!area.isValid())
         return;
     QMargins margins = FrameOf(this).margins;
-    if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
+    if (!isVisible() && m_centreOver) { // before the first show: assume the owner's frame
         margins = FrameOf(m_centreOver).margins;
+        // less the sizing handle that a manager may draw at the owner's bottom: a window
+        // without a sizing border has a bottom edge as wide as its sides
+        if (m_fixedSize)
+            margins.setBottom(margins.left());
+    }
     const QSize frame = size().grownBy(margins);
     const QSize whole = frame + FrameRounding(frame - size(), screen());
     const CPoint at = CentredPosition(whole.width(), whole.height(), ToRect(area), !m_centreOver);
