@@ -21,10 +21,14 @@ session_start
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 session_bus
+# The client listens first, and the program starts once it does.
+"$python" "$client" "$(basename "$yox")" listening &
+client_pid=$!
+eventually test -e listening || { echo "the client did not start"; exit 1; }
 "$yox" &
 pid=$!
 status=0
-"$python" "$client" "$(basename "$yox")" || status=$?
+wait $client_pid || status=$?
 timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; exit 1; }
 wait $pid || { echo "the program failed"; exit 1; }
 exit $status

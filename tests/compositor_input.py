@@ -1,6 +1,11 @@
 """Real keys and clicks in a Wayland session, through the headless compositor's own input:
 mutter's remote-desktop interface, or KWin's fake-input protocol (kwin_support)."""
+import re
+
+from atspi_support import wait_for
 from gi.repository import Gio, GLib
+
+KEYBOARD_ENTERED = re.compile(r"wl_keyboard@\d+\.enter\(")
 
 
 class Chords:
@@ -65,6 +70,18 @@ class Mutter(Chords):
 
     def stop(self):
         self.session.call_sync("Stop", None, 0, -1, None)
+
+
+def give_keyboard(compositor, protocol_log):
+    """Whether the window has a keyboard, as its protocol log (WAYLAND_DEBUG=client) says.
+    Mutter's seat has none until its virtual keyboard sends the first key, which the window then
+    never gets: a Shift, which nothing acts on, goes first."""
+    def entered():
+        with open(protocol_log, encoding="utf-8", errors="replace") as f:
+            return KEYBOARD_ENTERED.search(f.read()) is not None
+    if not entered():
+        compositor.press("Shift")
+    return wait_for(entered)
 
 
 def compositor_input(compositor):

@@ -15,7 +15,7 @@ from atspi_support import application, check, find, finish, wait_for
 DEBUG_FILE = sys.argv[1]
 COMPOSITOR = sys.argv[2] if len(sys.argv) > 2 else None
 if COMPOSITOR:
-    from compositor_input import compositor_input
+    from compositor_input import compositor_input, give_keyboard
     compositor = compositor_input(COMPOSITOR)
     MODIFIERS = {"alt": "Alt", "shift": "Shift"}
 
@@ -61,18 +61,9 @@ def record(former, event, new):
 
 
 check(wait_for(lambda: "Exit push button." in spoken(), 20), "Orca reads the window: %r" % spoken())
-if COMPOSITOR:
-    # The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
-    # again while Orca has not heard the focus move (a Space on Exit would end the program).
-    for _ in range(3):
-        start = len(spoken())
-        send("Tab")
-        if wait_for(lambda: "Add DSA Local push button." in spoken()[start:], 2):
-            break
-    else:
-        sys.exit("after Tab Orca says %r" % spoken()[start:])
-else:
-    key("Tab", "Add DSA Local push button.")
+if COMPOSITOR and not give_keyboard(compositor, "protocol.txt"):
+    sys.exit("the window has no keyboard")  # a Space on Exit would end the program
+key("Tab", "Add DSA Local push button.")
 
 # The new state is said where the user is, and the user is still there: the next Tab goes on
 # from the button to the next one enabled. Nothing claims that the list took the focus.

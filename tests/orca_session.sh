@@ -51,7 +51,14 @@ script -q -e -c "$orca" /dev/null </dev/null >orca.txt 2>&1 &
 eventually grep -qs "SPEECH OUTPUT: 'Screen reader on.'" orca.txt ||
   { echo "Orca did not start:"; tail -n 20 orca.txt; exit 1; }
 
-"$yox" >stdout.txt 2>stderr.txt &
+# Under a compositor, the program's standard error is its protocol log (WAYLAND_DEBUG), which
+# says when its window has the keyboard.
+if [ -n "$compositor" ]; then
+  WAYLAND_DEBUG=client "$yox" >stdout.txt 2>protocol.txt &
+  ln -s protocol.txt stderr.txt
+else
+  "$yox" >stdout.txt 2>stderr.txt &
+fi
 yox_pid=$!
 status=0
 if [ -n "$compositor" ]; then
@@ -64,5 +71,5 @@ else
   wmctrl -c YOX
 fi
 timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
-wait "$yox_pid" || { echo "the program failed:"; cat stderr.txt; exit 1; }
+wait "$yox_pid" || { echo "the program failed:"; grep -v '^\[' stderr.txt; exit 1; }
 exit $status

@@ -1,4 +1,5 @@
 # What the sessions on a real X server share; sourced by each, after its `set` line.
+#   normal_size            the window's normal size, WIDTHxHEIGHT
 #   session_needs TOOL...  ends the session as skipped (77) when one of them is missing, as
 #                          failed in CI; session_missing WHAT says so of anything else
 #   session_start          a working directory of its own, removed at exit with everything in
@@ -35,6 +36,10 @@
 #   painted WID            true when the window shows more than one colour, the same twice over
 #   repainted WID FILE     true when the window's picture differs from FILE (from picture)
 #   picture WID FILE       the window's picture, as plain pixels
+
+# The window's normal size, where the screen holds it: template 102's 543 x 340 dialog units at
+# 96 DPI.
+normal_size=815x553
 
 eventually() {
   local _

@@ -8,7 +8,7 @@ maximize, restore and minimize ordered, through KWin's scripting.
 On an output smaller than the window's normal size, the window, frame included, lies inside the
 output, with every control inside the window and every row of the list shown.
 
-Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY WIDTHxHEIGHT   (the program already
+Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY WIDTHxHEIGHT NORMAL-SIZE   (the program already
 running, in the current directory, on a private session bus that the compositor and the AT-SPI
 bus share; the compositor mutter or kwin, its output that size). Exits non-zero with the first
 difference found.
@@ -19,11 +19,11 @@ import sys
 import pyatspi
 import atspi_support
 from atspi_support import check, find, finish, pump, wait_for
-from compositor_input import compositor_input
+from compositor_input import compositor_input, give_keyboard
 from gi.repository import GLib
 
 APP, COMPOSITOR, ENTRY = sys.argv[1:4]
-OUTPUT = tuple(int(v) for v in sys.argv[4].split("x"))
+OUTPUT, NORMAL = (tuple(int(v) for v in size.split("x")) for size in sys.argv[4:6])
 
 
 def application():
@@ -78,10 +78,10 @@ compositor = compositor_input(COMPOSITOR)
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
 normal = size(dialog)
-if OUTPUT >= (815, 553):
-    check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
+if OUTPUT >= NORMAL:
+    check(normal == NORMAL, "the window's normal size is %r, not %r" % (NORMAL, normal))
 else:
-    check(normal[0] < 815 and normal[1] < 553, "the window is shrunk: %r" % (normal,))
+    check(normal[0] < NORMAL[0] and normal[1] < NORMAL[1], "the window is shrunk: %r" % (normal,))
 
 
 def extents(node):
@@ -121,13 +121,9 @@ def focused():
 
 # Tab to Add DSA Local, Enter presses it; Alt+S shows the log, Alt+N its next record.
 check(wait_for(lambda: focused() == "Exit"), "the focus starts on Exit, not %r" % (focused(),))
-# The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
-# again while the focus has not moved.
-for _ in range(3):
-    press("Tab")
-    if wait_for(lambda: focused() != "Exit", 2):
-        break
-if focused() != "Add DSA Local":
+check(give_keyboard(compositor, "protocol.txt"), "the window has the keyboard")
+press("Tab")
+if not wait_for(lambda: focused() == "Add DSA Local"):
     sys.exit("Tab moves to Add DSA Local, not %r" % (focused(),))
 press("Return")
 check(wait_for(lambda: selected_state() == "Adding Local"),
@@ -229,24 +225,26 @@ title = gh - normal[1] - border
 
 def point_at(target, what):
     """Puts the pointer on the point TARGET of the window's surface."""
+    global surface_at
     if COMPOSITOR == "kwin":
         compositor.place_on("YOX", *target)
     else:
-        if pointer() is None:
-            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)  # the monitor's middle, on the window
-            check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
-        # A busy compositor may still be delivering the moves above when the pointer's place is
-        # read; each move is waited for, and made again only where it was lost.
-        for _ in range(3):
+        if surface_at is None:
+            # Sent to the monitor's middle, on the window, from the top left corner, which the
+            # window may cover too: where the pointer is in the window once it is past the
+            # first quarter of the monitor, which the corner is not, tells where the window is.
+            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)
+            check(wait_for(lambda: pointer() is not None and pointer()[0] >= OUTPUT[0] // 4
+                           and pointer()[1] >= OUTPUT[1] // 4), "the pointer entered the window")
             here = pointer()
-            if at(target):
-                break
-            compositor.move(target[0] - here[0], target[1] - here[1])
-            wait_for(lambda: at(target))
-    check(wait_for(lambda: at(target), 2.0),
+            surface_at = (compositor.where[0] - here[0], compositor.where[1] - here[1])
+        compositor.move(surface_at[0] + target[0] - compositor.where[0],
+                        surface_at[1] + target[1] - compositor.where[1])
+    check(wait_for(lambda: at(target)),
           "the pointer reached %s: %r, not %r" % (what, pointer(), target))
 
 
+surface_at = None  # under mutter, where the window's surface lies on the monitor
 point_at((border + 5, title + 5), "the window's background")
 # The whole window, frame included, on the output: KWin says where its frame is; under mutter
 # the window's geometry is where the pointer was sent less where it is in the window.

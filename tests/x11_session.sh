@@ -26,9 +26,9 @@ grep -q "\"$class\"\$" <<<"$(xprop -id "$wid" WM_CLASS)" ||
 xdotool windowactivate --sync "$wid"
 eventually painted "$wid" || { echo "the window never showed its dialog"; exit 1; }
 import -frame -window "$wid" "$shot"
-# Where the screen holds it, the window has its normal size: 543 x 340 dialog units at 96 DPI.
+# Where the screen holds it, the window has its normal size.
 size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
-[ "$size" = 815x553 ] || { echo "window of $size, not 815x553"; exit 1; }
+[ "$size" = "$normal_size" ] || { echo "window of $size, not $normal_size"; exit 1; }
 
 # Each key is seen to act before the next.
 xdotool key --clearmodifiers Tab Return # Tab to Add DSA Local, Enter presses it
