@@ -49,6 +49,17 @@ def selected_state():
     return rows[0] if len(rows) == 1 else rows
 
 
+def protocol():
+    with open("protocol.txt", encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def window_geometry():
+    """The window's size, frame included where the toolkit draws it, as last told the compositor."""
+    sizes = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())
+    return tuple(int(v) for v in sizes[-1]) if sizes else None
+
+
 def size(node):
     extents = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
     return extents.width, extents.height
@@ -77,6 +88,10 @@ pyatspi.Registry.registerEventListener(on_menu_event, *MENU_EVENTS)
 compositor = compositor_input(COMPOSITOR)
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
+# On an output smaller than the window, the window is fitted again once its frame is known.
+check(wait_for(lambda: window_geometry() is not None and window_geometry() <= OUTPUT
+               and window_geometry()[1] <= OUTPUT[1]),
+      "the window, frame included, fits the output: %r" % (window_geometry(),))
 normal = size(dialog)
 if OUTPUT >= NORMAL:
     check(normal == NORMAL, "the window's normal size is %r, not %r" % (NORMAL, normal))
@@ -199,11 +214,6 @@ for keys in (("Shift", "F10"), ("Menu",)):
 # window is, so the toolkit's protocol log says it: where the pointer entered the window's
 # surface, and the window's geometry, which holds the frame around the dialog's client area where
 # the toolkit draws it (KWin draws its own).
-def protocol():
-    with open("protocol.txt", encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
 entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
 
 
@@ -218,7 +228,7 @@ def at(place):
     return here is not None and abs(here[0] - place[0]) < 1 and abs(here[1] - place[1]) < 1
 
 
-gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
+gw, gh = window_geometry()
 border = (gw - normal[0]) // 2
 title = gh - normal[1] - border
 
