@@ -56,7 +56,7 @@ export XDG_RUNTIME_DIR="$WORK/runtime"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
 # The offscreen platform's own screen (800 x 600) is smaller than the window, which would then
 # shrink to fit: both sides get the test suite's larger screen.
-OFFSCREEN="offscreen:configfile=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/offscreen-screen.json"
+OFFSCREEN="offscreen:configfile=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/qt/offscreen-screen.json"
 
 # The rows whose rounds spread widely on a shared machine get more of them: the clicks through
 # the X server (X_ROUNDS) and Show Log on long records (REPLAY_ROUNDS in process, SHOWLOG_ROUNDS

@@ -14,7 +14,11 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp
   framework/win32/FileCalls.cpp
+  framework/win32/Fit.cpp
+  framework/win32/FocusHold.cpp
+  framework/win32/HandlerScope.cpp
   framework/win32/Icons.cpp
+  framework/win32/KeyFilter.cpp
   framework/win32/ListBox.cpp
   framework/win32/Menu.cpp
   framework/win32/Text.cpp
@@ -28,26 +32,30 @@ include(cmake/Program.cmake)
 find_program(YOX_HOST_CXX NAMES g++ c++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(YOX_RC_DIR ${CMAKE_CURRENT_BINARY_DIR}/rc)
 set(YOX_RCGEN_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/rcgen.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/tools/rcgen/ResourceScript.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/framework/Resources.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXResourceScript.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXResources.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXIcon.cpp)
 add_custom_command(
   OUTPUT ${YOX_RC_DIR}/rcgen
   COMMAND ${CMAKE_COMMAND} -E make_directory ${YOX_RC_DIR}
   COMMAND ${YOX_HOST_CXX} -std=c++20 -O1 -I${CMAKE_CURRENT_SOURCE_DIR}/framework
-          -I${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/host
-          -I${CMAKE_CURRENT_SOURCE_DIR}/res ${YOX_RCGEN_SOURCES} -o ${YOX_RC_DIR}/rcgen
+          -I${CMAKE_CURRENT_SOURCE_DIR}/tools/rcgen/host -I${CMAKE_CURRENT_SOURCE_DIR}/tools/rcgen
+          -I${CMAKE_CURRENT_SOURCE_DIR}/res -I${YOX_GENERATED_DIR} ${YOX_RCGEN_SOURCES}
+          -o ${YOX_RC_DIR}/rcgen
   DEPENDS ${YOX_RCGEN_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/framework/Resources.h
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/rcgen/ResourceScript.h
           ${CMAKE_CURRENT_SOURCE_DIR}/res/YOXResources.h
           ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxTypes.h
-          ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxValues.h
+          ${CMAKE_CURRENT_SOURCE_DIR}/framework/AfxValues.h ${YOX_GENERATED_DIR}/YOXVersion.h
   COMMENT "Building the resource script generator for the build machine")
+# The manifest names the release by the project's version.
+configure_file(res/app.manifest.in ${YOX_RC_DIR}/app.manifest @ONLY)
 add_custom_command(
   OUTPUT ${YOX_RC_DIR}/resources.rc
-  COMMAND ${YOX_RC_DIR}/rcgen ${YOX_RC_DIR}
-          ${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/app.manifest
-  DEPENDS ${YOX_RC_DIR}/rcgen ${CMAKE_CURRENT_SOURCE_DIR}/framework/win32/app.manifest
+  COMMAND ${YOX_RC_DIR}/rcgen ${YOX_RC_DIR} ${YOX_RC_DIR}/app.manifest
+  DEPENDS ${YOX_RC_DIR}/rcgen ${YOX_RC_DIR}/app.manifest
   COMMENT "Writing the resource script from the resource tables")
 add_library(yox_rc OBJECT ${YOX_RC_DIR}/resources.rc)
 set_source_files_properties(${YOX_RC_DIR}/resources.rc PROPERTIES GENERATED TRUE)

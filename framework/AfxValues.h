@@ -30,7 +30,8 @@ inline constexpr UINT HIWORD(WPARAM w) {
     return static_cast<UINT>((w >> 16) & 0xFFFFu);
 }
 
-// Messages routed by message maps.
+// The window messages the program and the layer send or handle: some through a message map
+// (WM_PAINT, WM_COMMAND, WM_SYSCOMMAND, WM_QUERYDRAGICON), the rest by the window itself.
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;

@@ -47,6 +47,8 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     return TRUE;
 }
 
+// Binds rControl to control nIDC once: a second wrapper of a control the dialog wraps, which
+// shares with the dialog's what the backend keeps of the control (its push cache included).
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
     if (rControl.GetSafeHwnd())
         return;

@@ -104,4 +104,13 @@ CPoint KeptInside(const CRect& frame, const CRect& area) {
     return at;
 }
 
+double CaptionFittingSize(double start, double step,
+                          const std::function<bool(double size)>& captionsFit) {
+    const double smallest = start * 0.75;
+    double size = start;
+    while (size > smallest && !captionsFit(size))
+        size -= step;
+    return size;
+}
+
 } // namespace yox

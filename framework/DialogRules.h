@@ -8,6 +8,7 @@
 #include "DialogUnits.h"
 #include "Resources.h"
 
+#include <functional>
 #include <span>
 
 namespace yox {
@@ -67,5 +68,11 @@ CPoint CentredPosition(int width, int height, const CRect& area, bool onWorkArea
 // Where a window at `frame` goes to lie inside `area`: it moves the least it must, and where it
 // is larger, it keeps to the area's left and top edges.
 CPoint KeptInside(const CRect& frame, const CRect& area);
+
+// The size of the dialog font at which every caption fits: `start`, then smaller by `step` at a
+// time while `captionsFit` says no, until a step reaches three quarters of `start` (below that a
+// cut-off caption is the lesser harm). A backend measures; this decides.
+double CaptionFittingSize(double start, double step,
+                          const std::function<bool(double size)>& captionsFit);
 
 } // namespace yox

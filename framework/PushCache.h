@@ -13,6 +13,10 @@
 // A string that has only grown since its push (CString::Origin) is pushed as its new text
 // alone: a log pane that gains a line at a time then costs the line, not the whole text again.
 //
+// The cache is the control's, not a wrapper's: the dialog wraps each of its controls, and data
+// exchange can bind a second wrapper to one (DDX_Control). Each backend keeps one cache with
+// each control, so that what any wrapper changes, every wrapper's next push sees.
+//
 // This is the one place the cache is explained: data exchange consults it (DataExchange.cpp),
 // and a backend forgets it whenever one of its controls changes by other means.
 #pragma once
@@ -43,6 +47,14 @@ public:
         m_length = value.str().size();
     }
     void Forget() { m_source = nullptr; }
+
+    // The cache of a window that is no control of the layer's (or none): it never holds a
+    // push, so each push to it is done in full.
+    static PushCache& None() {
+        static PushCache none;
+        none.Forget();
+        return none;
+    }
 
 private:
     const CString* m_source = nullptr;

@@ -27,8 +27,12 @@ void AfxSetResourceSet(const ResourceSet* resources) {
     g_resources = resources ? resources : &kNoResources;
 }
 
+int IconImage::Index(int x, int y) const {
+    return PaletteIndex(rows[y][x]);
+}
+
 std::uint32_t IconImage::Pixel(int x, int y) const {
-    const int index = PaletteIndex(rows[y][x]);
+    const int index = Index(x, y);
     return index < 0 ? 0u : kOpaque | g_palette16[index];
 }
 

@@ -49,6 +49,8 @@ struct IconImage {
     int height;
     const char* const* rows;
 
+    // The palette index at (x, y), or -1 where the image is transparent.
+    int Index(int x, int y) const;
     // The pixel at (x, y) as 0xAARRGGBB: opaque from the palette, or fully transparent.
     std::uint32_t Pixel(int x, int y) const;
 };

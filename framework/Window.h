@@ -53,8 +53,9 @@ public:
     void Attach(HWND hWnd, int nID);
     void Detach();
 
-    // What data exchange last pushed into this control (see PushCache.h).
-    PushCache& GetPushCache() { return m_pushCache; }
+    // What data exchange last pushed into this control (see PushCache.h): the control's one
+    // cache, the same through each of its wrappers; the backend keeps it with the control.
+    PushCache& GetPushCache();
 
     // Runs a message through the window's map, then the default processing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -76,7 +77,6 @@ protected:
     std::vector<std::unique_ptr<CWnd>> m_children; // wrappers of the template's controls
     std::unique_ptr<CMenu> m_sysMenu;
     HICON m_icons[2] = {nullptr, nullptr}; // small, big
-    PushCache m_pushCache;
     // The controls data exchange has found in this window, forgotten with the controls.
     yox::Pimpl<yox::BoundControls> m_boundControls;
     yox::Pimpl<NativeState> m_native;

@@ -2,6 +2,7 @@
 #include "YOXResources.h"
 
 #include "YOXIcon.h"
+#include "YOXVersion.h"
 #include "resource.h"
 
 namespace {
@@ -73,21 +74,21 @@ const IconGroup kIcons[] = {{IDI_MAIN, kMainImages}};
 constexpr VersionString kVersionStrings[] = {
     {"CompanyName", ""},
     {"FileDescription", "YOX MFC Application"},
-    {"FileVersion", "1, 0, 0, 1"},
+    {"FileVersion", YOX_VERSION_TEXT},
     {"InternalName", "YOX"},
     {"LegalCopyright", "Copyright \xA9 2026 The YOX developers. MIT licence."},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "YOX.EXE"},
     {"ProductName", "YOX Application"},
-    {"ProductVersion", "1, 0, 0, 1"},
+    {"ProductVersion", YOX_VERSION_TEXT},
 };
 
 // clang-format off
 // Version resource 1.
 constexpr VersionInfo kVersion{
     .id             = 1,
-    .fileVersion    = {1, 0, 0, 1},
-    .productVersion = {1, 0, 0, 1},
+    .fileVersion    = {YOX_VERSION_FIELDS},
+    .productVersion = {YOX_VERSION_FIELDS},
     .flagsMask      = 0x3F,
     .flags          = 0x1,    // VS_FF_DEBUG
     .os             = 0x4,    // VOS__WINDOWS32

@@ -17,14 +17,24 @@
 6. No header of a backend has the name of a core header: includes are bare names, and the
    backend's own folder is searched first, so such a header would silently stand in for the
    core's in every file of the backend.
+7. A function is defined in the unit whose header declares it: a free function in the .cpp of
+   its header's name beside it, a member in the .cpp of its class's header; for a core header
+   also in a backend's .cpp of that name (the core declares, each backend defines), and for a
+   backend's public header in a .cpp of its name in that backend. A function declared in one
+   unit and defined in another would let the two call each other with no include to show it.
+   TestHooks.h, whose hooks are each defined with what they reach into, is exempt, and so are
+   the definitions in ELSEWHERE, each with its reason.
 
-Prints one line per breach and exits with 1 when there is any.
+Prints one line per breach and exits with 1 when there is any. Checks this checkout, or the
+tree named as its argument.
 """
 import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The tree to check: this checkout, or the one named on the command line.
+ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(
+    os.path.dirname(os.path.abspath(__file__)))
 FRAMEWORK = os.path.join(ROOT, "framework")
 BACKENDS = ("qt", "win32")
 SEAM = "AfxNative.h"
@@ -33,6 +43,13 @@ PUBLIC = "include"  # a backend's public folder
 HOST = os.path.join(FRAMEWORK, "win32", "host")
 OUTSIDE = ("tests", "tools", "fuzz", "bench", "packaging", "src", "res")
 TEST_HOOKS = "TestHooks.h"
+# Functions defined outside the unit that declares them (rule 7), with the reason.
+ELSEWHERE = {
+    ("framework/DataExchange.cpp", "CWnd::UpdateData"):
+        "data exchange, a layer above the window, runs the window's exchange",
+    ("framework/qt/App.cpp", "yox::qt::RemoveMadeRuntimeDir"):
+        "owed: to move beside its declaration with the start-up's own unit",
+}
 HOOK_USERS = ("tests", "fuzz", "bench")
 STANDARD = {
     "algorithm", "array", "atomic", "cerrno", "charconv", "chrono", "climits", "cmath",
@@ -89,6 +106,148 @@ def resolve(path, name):
 
 def rel(path):
     return os.path.relpath(path, ROOT)
+
+
+def code_of(path):
+    """The file's text without comments, literals and preprocessor lines."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            i = n if j < 0 else j + 2
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        elif c == "#" and (i == 0 or text[i - 1] == "\n"):
+            while i < n and text[i] != "\n":
+                i += 2 if text.startswith("\\\n", i) else 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+NAMESPACE = re.compile(r"(?:^|\s)(?:inline\s+)?namespace\s*([\w:]*)$")
+CLASS = re.compile(r"(?:^|[\s;])(?:class|struct|union)\s+([\w:]+)\s*(?:final\s*)?(?::[^{]*)?$")
+DECLARATOR = re.compile(r"((?:::)?(?:\w+\s*::\s*)*(?:operator\s*[^\s(]+|~?\w+))\s*$")
+NOT_FUNCTIONS = {"if", "for", "while", "switch", "return", "sizeof", "decltype", "catch",
+                 "alignof", "alignas", "static_assert", "noexcept", "requires"}
+
+
+def declarator(statement):
+    """The (qualified) name before a statement's first parameter list, or None."""
+    angle = 0
+    for k, ch in enumerate(statement):
+        if ch == "<":
+            angle += 1
+        elif ch == ">" and angle:
+            angle -= 1
+        elif ch == "(" and not angle:
+            m = DECLARATOR.search(statement[:k])
+            if not m or "=" in statement[:k]:
+                return None
+            name = re.sub(r"\s+", "", m.group(1))
+            return None if name.split("::")[-1] in NOT_FUNCTIONS else name
+    return None
+
+
+def functions(path):
+    """What a file declares and defines: the functions it declares without a body, as (class
+    or "", name); the functions whose bodies it holds at namespace scope, outside an anonymous
+    namespace, by qualified name; the namespaces it opens; the classes whose bodies it holds."""
+    text = code_of(path)
+    declared, defined, namespaces, classes = [], [], set(), set()
+    scopes = []  # ("namespace", name), ("class", name) or ("body", None)
+    start = 0
+    for i, c in enumerate(text):
+        if c not in ";{}":
+            continue
+        statement = " ".join(text[start:i].split())
+        start = i + 1
+        in_body = any(kind == "body" for kind, _ in scopes)
+        owners = [name for kind, name in scopes if kind == "class"]
+        if c == "}":
+            if scopes:
+                scopes.pop()
+            continue
+        if c == ";":
+            if not in_body and "(" in statement and not re.match(
+                    r"(using|typedef|friend|static_assert)\b", statement) and not re.search(
+                    r"=\s*(delete|default)$", statement):
+                name = declarator(statement)
+                if name:
+                    declared.append(("::".join(owners), name))
+            continue
+        scope = ("body", None)
+        if not in_body:
+            ns, cls = NAMESPACE.search(statement), CLASS.search(statement)
+            if ns or statement.startswith("extern"):
+                scope = ("namespace", ns.group(1) if ns else "extern")
+                if ns and ns.group(1):
+                    namespaces.update(ns.group(1).split("::"))
+            elif cls and "(" not in statement and "=" not in statement:
+                scope = ("class", cls.group(1))
+                classes.add("::".join(owners + [cls.group(1)]))
+            elif not owners and not any(kind == "namespace" and not name for kind, name in scopes):
+                name = declarator(statement)
+                if name:
+                    defined.append(name)
+        scopes.append(scope)
+    return declared, defined, namespaces, classes
+
+
+def unit_of(header):
+    """The .cpp files that may define what a header declares."""
+    folder, name = os.path.split(header)
+    stem = os.path.splitext(name)[0] + ".cpp"
+    allowed = {os.path.join(folder, stem)}
+    if folder == FRAMEWORK:
+        allowed.update(os.path.join(FRAMEWORK, b, stem) for b in BACKENDS)
+    if is_public(header):
+        allowed.add(os.path.join(FRAMEWORK, backend_of(header), stem))
+    return allowed
+
+
+def definitions_outside_their_unit():
+    """Rule 7: a line for each function defined outside the unit that declares it."""
+    found = {path: functions(path) for path in sources(FRAMEWORK)}
+    namespaces = set().union(*(f[2] for f in found.values()))
+    free, members = {}, {}  # name -> headers; class -> headers
+    for path, (declared, _, _, classes) in found.items():
+        if not path.endswith(".h") or os.path.basename(path) == TEST_HOOKS:
+            continue
+        for owner, name in declared:
+            if not owner and "::" not in name:
+                free.setdefault(name, set()).add(path)
+        for cls in classes:
+            members.setdefault(cls, set()).add(path)
+    breaches = []
+    for path, (_, defined, _, classes) in found.items():
+        if not path.endswith(".cpp"):
+            continue
+        for qualified in defined:
+            parts = [p for p in qualified.split("::") if p]
+            while len(parts) > 1 and parts[0] in namespaces:
+                parts.pop(0)
+            owner = "::".join(parts[:-1])
+            if owner in classes:
+                continue  # a class of this file's own
+            headers = members.get(owner, set()) if owner else free.get(parts[-1], set())
+            if (rel(path), qualified) in ELSEWHERE:
+                continue
+            if headers and not any(path in unit_of(h) for h in headers):
+                where = ", ".join(sorted(rel(h) for h in headers))
+                breaches.append(f"{rel(path)}: defines {qualified}, which {where} declares")
+    return breaches
 
 
 def main():
@@ -192,6 +351,8 @@ def main():
                 re.search(rf"\b{hook}\([^;]*?\)\s*{{", text) for hook in hooks)
             if not defines:
                 breaches.append(f"{rel(path)}: includes {TEST_HOOKS}, for tests and benchmarks")
+
+    breaches += definitions_outside_their_unit()
 
     for line in breaches:
         print(line)

@@ -67,7 +67,7 @@ cmake --build "$BUILD" -j"$JOBS" --target yox_bench_startup yox_bench_events yox
 step "Memcheck of the lighter suites (${MEMCHECK_SUITES[*]})"
 for suite in "${MEMCHECK_SUITES[@]}"; do
     echo "-- $suite"
-    (cd "$BUILD/tests" && QT_QPA_PLATFORM=offscreen timeout 900 \
+    (cd "$BUILD/tests/shared" && QT_QPA_PLATFORM=offscreen timeout 900 \
         valgrind -q --error-exitcode=99 --leak-check=no "./$suite" --gtest_brief=1)
 done
 

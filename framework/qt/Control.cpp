@@ -6,19 +6,6 @@
 
 namespace yox::qt {
 
-void Control::WatchPushCache(PushCache* cache) {
-    m_pushCaches.push_back(cache);
-}
-
-void Control::UnwatchPushCache(PushCache* cache) {
-    std::erase(m_pushCaches, cache);
-}
-
-void Control::ForgetPushes() {
-    for (PushCache* cache : m_pushCaches)
-        cache->Forget();
-}
-
 Control* AsControl(QWidget* widget) {
     return dynamic_cast<Control*>(widget);
 }

@@ -30,16 +30,15 @@ public:
     // Adds `tail` to the end of the text; a control that can append in place overrides this.
     virtual void AppendText(std::string_view tail) { SetText(Text().append(tail)); }
 
-    // The push caches of the windows attached to this control (PushCache.h).
-    void WatchPushCache(PushCache* cache);
-    void UnwatchPushCache(PushCache* cache);
+    // What data exchange last pushed into this control, for every wrapper of it (PushCache.h).
+    PushCache& Pushes() { return m_pushes; }
 
 protected:
     // The control has changed by other means than a push: the next push is done in full.
-    void ForgetPushes();
+    void ForgetPushes() { m_pushes.Forget(); }
 
 private:
-    std::vector<PushCache*> m_pushCaches;
+    PushCache m_pushes;
 };
 
 // The layer's interface of a widget, or null for a widget that is not one of the layer's.

@@ -2,6 +2,8 @@
 // of the template fits inside its control.
 #include "DialogFont.h"
 
+#include "DialogRules.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -116,12 +118,12 @@ QFont DialogFont(const DialogTemplate& t, const DialogUnits& du) {
         rows = ListRows(atNormal, t, normal);
         font.setPointSizeF(atNormal.pointSizeF() * shrink);
     }
-    // Shrink in quarter points, down to three quarters of the starting size at most: below
-    // that a cut-off caption is the lesser harm.
-    const qreal smallest = font.pointSizeF() * 0.75;
-    while (font.pointSizeF() > smallest &&
-           (!CaptionsFit(font, t, du) || (rows > 0 && ListRows(font, t, du) < rows)))
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    // In quarter points; a list keeps the rows it shows at the normal size.
+    QFont probe = font;
+    font.setPointSizeF(CaptionFittingSize(font.pointSizeF(), 0.25, [&](double size) {
+        probe.setPointSizeF(size);
+        return CaptionsFit(probe, t, du) && (rows <= 0 || ListRows(probe, t, du) >= rows);
+    }));
     sizes.emplace_back(&t, du.scale, font.pointSizeF());
     return font;
 }

@@ -52,22 +52,21 @@ void CWnd::Attach(HWND hWnd, int nID) {
         if (!m_native)
             m_native = yox::MakePimpl<NativeState>();
         m_native->guard = new NativeState::Guard(hWnd, this);
-        if (yox::qt::Control* control = yox::qt::AsControl(hWnd))
-            control->WatchPushCache(&m_pushCache);
     }
 }
 
 void CWnd::Detach() {
-    m_pushCache.Forget();
-    if (m_hWnd)
-        if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
-            control->UnwatchPushCache(&m_pushCache);
     if (m_native && m_native->guard) {
         m_native->guard->Release();
         delete m_native->guard;
         m_native->guard = nullptr;
     }
     m_hWnd = nullptr;
+}
+
+PushCache& CWnd::GetPushCache() {
+    yox::qt::Control* control = m_hWnd ? yox::qt::AsControl(m_hWnd) : nullptr;
+    return control ? control->Pushes() : PushCache::None();
 }
 
 // The window's own messages go straight through its map: no window system carries them here.
@@ -93,7 +92,7 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 void CWnd::SetWindowText(std::string_view text) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (!m_hWnd)
         return;
     if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))
@@ -103,7 +102,7 @@ void CWnd::SetWindowText(std::string_view text) {
 }
 
 void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
-    m_pushCache.Forget();
+    GetPushCache().Forget();
     if (!m_hWnd)
         return;
     if (yox::qt::Control* control = yox::qt::AsControl(m_hWnd))

@@ -1,7 +1,7 @@
 // The application object, the steps of its entry sequence, icons and message boxes on the
 // platform.
 #include "App.h"
-#include "DialogProc.h"
+#include "HandlerScope.h"
 #include "Icons.h"
 #include "Text.h"
 #include "Window.h"

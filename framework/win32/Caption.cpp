@@ -76,3 +76,8 @@ bool yox::win32::DrawButtonCaption(const NMHDR* header, LRESULT* result) {
         return false;
     }
 }
+
+bool yox::win32::IsPushButton(HWND control) {
+    return (::SendMessageW(control, WM_GETDLGCODE, 0, 0) &
+            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}

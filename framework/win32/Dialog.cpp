@@ -4,6 +4,8 @@
 #include "Dialog.h"
 
 #include "DialogProc.h"
+#include "HandlerScope.h"
+#include "KeyFilter.h"
 #include "Resources.h"
 #include "Text.h"
 

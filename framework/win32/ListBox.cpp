@@ -1,6 +1,5 @@
 #include "ListBox.h"
 
-#include "DialogProc.h"
 #include "Text.h"
 
 #include <string>
@@ -9,10 +8,7 @@ int CListBox::AddString(const char* text) {
     if (!m_hWnd)
         return LB_ERR;
     // Rows move: what data exchange pushed into the list is looked at again.
-    m_pushCache.Forget();
-    if (CDialog* dialog = yox::win32::DialogFromHandle(::GetParent(m_hWnd)))
-        if (CWnd* item = dialog->GetDlgItem(m_nID))
-            item->GetPushCache().Forget();
+    GetPushCache().Forget();
     const std::wstring wide = yox::win32::ToWide(text ? text : "");
     return static_cast<int>(
         ::SendMessageW(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
@@ -41,9 +37,11 @@ int CListBox::GetCurSel() const {
 }
 
 int CListBox::SetCurSel(int index) {
-    return m_hWnd ? static_cast<int>(
-                        ::SendMessageW(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0))
-                  : LB_ERR;
+    if (!m_hWnd)
+        return LB_ERR;
+    // The selection moves: a push of the string selected before is done again.
+    GetPushCache().Forget();
+    return static_cast<int>(::SendMessageW(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0));
 }
 
 int CListBox::GetCaretIndex() const {

@@ -4,104 +4,111 @@
 
 #include "App.h"
 #include "DC.h"
-#include "DialogProc.h"
+#include "FocusHold.h"
+#include "HandlerScope.h"
 #include "Icons.h"
 #include "Text.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 // ---- windows --------------------------------------------------------------------------------
 
-// Besides its handle, a window keeps the text the layer last gave it, so that a push is never
-// read back from the window, and the text a handler set that the window does not show yet: a
-// handler may set a control's text many times (a replayed record, line by line), and the
-// platform then sets and repaints it once, when the handler ends. More than one object can wrap
-// the same control (the dialog's and data exchange's), so the text kept is trusted only while
-// the window names this object as the last to set its text.
-struct CWnd::NativeState {
+namespace {
+// What the layer keeps of one window, shared by every wrapper of it (a dialog's control has
+// the dialog's, and data exchange can bind one more): the text the layer last gave it, so that
+// a push is never read back from the window; the text a handler set that the window does not
+// show yet (a handler may set a control's text many times, a replayed record line by line, and
+// the platform then sets and repaints it once, when the handler ends); and what data exchange
+// last pushed into it. The window's user data points to it while a wrapper holds it, so that
+// each new wrapper of the window finds it.
+struct WindowRecord : std::enable_shared_from_this<WindowRecord>, yox::win32::PendingText {
+    explicit WindowRecord(HWND hWnd) : window(hWnd) {}
+    ~WindowRecord();
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+
+    // The record of `hWnd`, made with its first wrapper.
+    static std::shared_ptr<WindowRecord> Of(HWND hWnd);
+    void Show(std::string_view text);
+    void ShowPending() override {
+        if (hasPending)
+            Show(std::string(std::move(pending)));
+    }
+
+    HWND window;
+    PushCache pushes;
     std::string shown;   // what the window shows, when `known`
     std::string pending; // the text it gets at the handler's end, when `hasPending`
     bool known = false;
     bool hasPending = false;
-
-    static void Show(CWnd* window, std::string_view text);
-    static void ShowPending();
 };
 
-namespace {
-// The window's property naming the state of the object whose text it shows.
-constexpr const wchar_t* kTextKeeper = L"YoxTextKeeper";
+WindowRecord::~WindowRecord() {
+    if (hasPending)
+        yox::win32::Withdraw(this);
+    if (::GetWindowLongPtrW(window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+}
 
-// The windows with a text waiting, in the order they were given one.
-std::vector<CWnd*>& Waiting() {
-    static std::vector<CWnd*> waiting;
-    return waiting;
+std::shared_ptr<WindowRecord> WindowRecord::Of(HWND hWnd) {
+    if (auto* kept = reinterpret_cast<WindowRecord*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA)))
+        if (std::shared_ptr<WindowRecord> record = kept->weak_from_this().lock())
+            return record;
+    auto record = std::make_shared<WindowRecord>(hWnd);
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record.get()));
+    return record;
+}
+
+void WindowRecord::Show(std::string_view text) {
+    hasPending = false;
+    pending.clear();
+    if (!known) {
+        shown = yox::win32::WindowText(window);
+        known = true;
+    }
+    // The same text again would only repaint the control.
+    if (shown == text)
+        return;
+    shown = text;
+    ::SetWindowTextW(window, yox::win32::ToWide(text).c_str());
 }
 } // namespace
 
-void CWnd::NativeState::Show(CWnd* window, std::string_view text) {
-    NativeState& state = *window->m_native;
-    state.hasPending = false;
-    state.pending.clear();
-    if (!state.known || ::GetPropW(window->m_hWnd, kTextKeeper) != &state) {
-        state.shown = yox::win32::WindowText(window->m_hWnd);
-        state.known = true;
-        ::SetPropW(window->m_hWnd, kTextKeeper, &state);
-    }
-    // The same text again would only repaint the control.
-    if (state.shown == text)
-        return;
-    state.shown = text;
-    ::SetWindowTextW(window->m_hWnd, yox::win32::ToWide(text).c_str());
-}
-
-void CWnd::NativeState::ShowPending() {
-    std::vector<CWnd*> waiting = std::move(Waiting());
-    Waiting().clear();
-    for (CWnd* window : waiting)
-        if (window->m_hWnd && window->m_native && window->m_native->hasPending)
-            Show(window, std::string(std::move(window->m_native->pending)));
-}
-
-void yox::win32::ShowPendingTexts() {
-    CWnd::NativeState::ShowPending();
-}
+struct CWnd::NativeState {
+    std::shared_ptr<WindowRecord> record;
+};
 
 void CWnd::Attach(HWND hWnd, int nID) {
-    // What was kept belongs to the window this object wrapped before.
     Detach();
     m_hWnd = hWnd;
     m_nID = nID;
+    if (hWnd)
+        m_native = yox::MakePimpl<NativeState>(NativeState{WindowRecord::Of(hWnd)});
 }
 
 void CWnd::Detach() {
-    if (m_native && m_native->hasPending)
-        std::erase(Waiting(), this);
-    if (m_native && m_hWnd && ::GetPropW(m_hWnd, kTextKeeper) == m_native.get())
-        ::RemovePropW(m_hWnd, kTextKeeper);
     m_native.reset();
     m_hWnd = nullptr;
+}
+
+PushCache& CWnd::GetPushCache() {
+    return m_native ? m_native->record->pushes : PushCache::None();
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_hWnd)
         return FALSE;
-    const HWND dialog = ::GetParent(m_hWnd);
-    if (!bEnable && ::GetFocus() == m_hWnd && yox::win32::DialogFromHandle(dialog)) {
-        // The platform would leave no control with the focus, and the keys would stop working.
-        // The dialog holds it for this control instead, and hands it back if the control
-        // comes back first; until then the keys go on from this control.
-        ::SetPropW(dialog, yox::win32::kFocusHeld, m_hWnd);
-        ::SetFocus(dialog);
-    }
+    // A control keeps the focus while it is disabled: its dialog holds it (FocusHold.h).
+    const HWND dialog =
+        (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(m_hWnd) : nullptr;
+    if (dialog && !bEnable)
+        yox::win32::HoldFocusFor(dialog, m_hWnd);
     const BOOL wasDisabled = ::EnableWindow(m_hWnd, bEnable);
-    if (bEnable && ::GetPropW(dialog, yox::win32::kFocusHeld) == m_hWnd) {
-        ::RemovePropW(dialog, yox::win32::kFocusHeld);
-        if (::GetFocus() == dialog)
-            ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_hWnd), TRUE);
-    }
+    if (dialog && bEnable)
+        yox::win32::GiveBackHeldFocus(dialog, m_hWnd);
     return wasDisabled;
 }
 
@@ -110,28 +117,28 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 void CWnd::SetWindowText(std::string_view text) {
-    m_pushCache.Forget();
-    if (!m_hWnd)
-        return;
     if (!m_native)
-        m_native = yox::MakePimpl<NativeState>();
+        return;
+    WindowRecord& record = *m_native->record;
+    record.pushes.Forget();
     if (!yox::win32::InDialogHandler()) {
-        NativeState::Show(this, text);
+        record.Show(text);
         return;
     }
-    if (!m_native->hasPending)
-        Waiting().push_back(this);
-    m_native->pending.assign(text);
-    m_native->hasPending = true;
+    if (!record.hasPending)
+        yox::win32::ShowAtHandlerEnd(&record);
+    record.pending.assign(text);
+    record.hasPending = true;
 }
 
 // The platform's control takes its text whole, once the handler ends; until then a text that
 // grew only has its new part added to what waits.
 void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
-    if (m_hWnd && m_native && m_native->hasPending && m_native->pending.size() == shown &&
-        shown <= text.size() && yox::win32::InDialogHandler()) {
-        m_pushCache.Forget();
-        m_native->pending.append(text.substr(shown));
+    WindowRecord* record = m_native ? m_native->record.get() : nullptr;
+    if (record && record->hasPending && record->pending.size() == shown && shown <= text.size() &&
+        yox::win32::InDialogHandler()) {
+        record->pushes.Forget();
+        record->pending.append(text.substr(shown));
         return;
     }
     SetWindowText(text);
@@ -140,8 +147,8 @@ void CWnd::ExtendWindowText(std::string_view text, std::size_t shown) {
 void CWnd::GetWindowText(CString& text) const {
     if (!m_hWnd)
         text = CString();
-    else if (m_native && m_native->hasPending)
-        text = CString(m_native->pending);
+    else if (m_native && m_native->record->hasPending)
+        text = CString(m_native->record->pending);
     else
         text = CString(yox::win32::WindowText(m_hWnd));
 }

@@ -18,7 +18,7 @@ if [ "${1:-}" = "--make-template" ]; then
   mkdir -p "$WINEPREFIX"
   TMPDIR="$(mktemp -d)" # for the server's directory, as below
   export TMPDIR
-  "$(dirname "$0")/../xvfb_run.sh" "$WINE" wineboot -i >/dev/null 2>&1
+  "$(dirname "$0")/../sessions/lib/xvfb_run.sh" "$WINE" wineboot -i >/dev/null 2>&1
   "$WINESERVER" -w
   rm -rf "$TMPDIR"
   [ -f "$WINEPREFIX/system.reg" ]
@@ -62,5 +62,5 @@ fi
 if [ -n "${YOX_WINE_DISPLAY:-}" ]; then
   DISPLAY="$YOX_WINE_DISPLAY" "$WINE" "$exe" "$@"
 else
-  "$(dirname "$0")/../xvfb_run.sh" -s "-screen 0 ${YOX_WINE_SCREEN:-1280x800}x24" "$WINE" "$exe" "$@"
+  "$(dirname "$0")/../sessions/lib/xvfb_run.sh" -s "-screen 0 ${YOX_WINE_SCREEN:-1280x800}x24" "$WINE" "$exe" "$@"
 fi

@@ -27,8 +27,70 @@ TEST_F(Sim, RestartEmptiesTheLogAndDisabledButtonsSendNothing) {
     EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null"));
 }
 
-// The text a wrapper kept is the window's only while that wrapper set it last: a control has
-// two wrappers once data exchange binds one, and a wrapper can be bound to another control.
+// Another program can send a dialog the command of a control that no click reaches: a disabled
+// button's, or a disabled list's after it moved the selection itself; or it can send the
+// button its click. Each changes nothing.
+TEST_F(Sim, CommandsFromDisabledControlsChangeNothing) {
+    enum How { Sent, Posted, PostedWithoutHandle, ButtonClicked };
+    struct Row {
+        const char* name;
+        bool viewing; // during Show Log
+        int id;
+        How how;
+    };
+    const Row rows[] = {
+        {"Ended in Null", false, IDC_ENDED, Sent},
+        {"Ended in Null, posted without its handle", false, IDC_ENDED, PostedWithoutHandle},
+        {"Ended in Null, its click", false, IDC_ENDED, ButtonClicked},
+        {"Add DSA Local during Show Log", true, IDC_ADD_LOCAL, Sent},
+        {"Add DSA Local during Show Log, posted", true, IDC_ADD_LOCAL, Posted},
+        {"a row of the list during Show Log", true, IDC_STATE_LIST, Sent},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempWorkDir dir;
+        Launch();
+        if (row.viewing)
+            Click(IDC_SHOW_LOG);
+        const std::string buttons = EnabledEventButtons();
+        const HWND control = Item(row.id);
+        ASSERT_FALSE(::IsWindowEnabled(control));
+        const bool list = row.id == IDC_STATE_LIST;
+        if (list)
+            ::SendMessageA(control, LB_SETCURSEL, 4, 0);
+        const WPARAM command = MAKEWPARAM(row.id, list ? LBN_SELCHANGE : BN_CLICKED);
+        const auto from = reinterpret_cast<LPARAM>(control);
+        switch (row.how) {
+        case Sent:
+            ::SendMessageW(Dialog(), WM_COMMAND, command, from);
+            break;
+        case Posted:
+            ::PostMessageW(Dialog(), WM_COMMAND, command, from);
+            break;
+        case PostedWithoutHandle:
+            ::PostMessageW(Dialog(), WM_COMMAND, command, 0);
+            break;
+        case ButtonClicked:
+            ::SendMessageW(control, BM_CLICK, 0, 0);
+            break;
+        }
+        Pump(Dialog());
+        EXPECT_EQ(LogFile(), kLaunch);
+        EXPECT_EQ(EnabledEventButtons(), buttons);
+        EXPECT_EQ(::IsWindowEnabled(Item(IDC_QUIT_VIEW)) != FALSE, row.viewing);
+        // The program goes on from where it was, as if nothing had come.
+        if (row.viewing)
+            Click(IDC_QUIT_VIEW);
+        Click(IDC_ADD_LOCAL);
+        EXPECT_EQ(SelectedRow(), "Adding Local");
+        EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+        m_dlg.reset();
+    }
+}
+
+// What the layer keeps of a control's text is the control's, whichever wrapper set it: a
+// control has two wrappers once data exchange binds one, and a wrapper can be bound to another
+// control.
 TEST_F(Sim, EachWrapperOfAControlSetsATextTheControlDoesNotShow) {
     Launch();
     const auto textOf = [](HWND h) {
@@ -183,6 +245,34 @@ TEST_F(Sim, EnterInTheAboutBoxPressesOk) {
     EXPECT_FALSE(EnterInAboutBox::closed);
     EXPECT_FALSE(m_dlg->IsEnded());
     EXPECT_EQ(LogFile(), kLaunch);
+}
+
+// Notes whether a popup menu of this thread shows, and closes it once it does.
+struct MenuWatch {
+    static inline bool opened = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND menu = ::FindWindowW(L"#32768", nullptr);
+        if (menu && ::IsWindowVisible(menu)) {
+            opened = true;
+            ::EndMenu();
+        }
+    }
+};
+
+// Alt+Space opens the system menu also where a button that disabled itself holds the focus.
+TEST_F(Sim, AltSpaceOpensTheSystemMenuWhileADisabledButtonHoldsTheFocus) {
+    Launch(true);
+    Key(VK_TAB);
+    ASSERT_EQ(FocusId(), IDC_ADD_LOCAL);
+    Key(VK_SPACE); // Adding Local: the button disables itself
+    ASSERT_FALSE(::IsWindowEnabled(Item(IDC_ADD_LOCAL)));
+    ASSERT_EQ(FocusId(), 0) << "the dialog holds the focus for it";
+    MenuWatch::opened = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, MenuWatch::Tick);
+    KeyAlt(VK_SPACE);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(MenuWatch::opened);
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
 }
 
 TEST_F(Sim, HelpKeyEndsInTheFailedToLaunchMessage) {

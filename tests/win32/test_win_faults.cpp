@@ -36,7 +36,7 @@ std::string Session(int clicks) {
     for (int i = 0; i < clicks; ++i)
         bytes += Record("Null", "Add DSA Local", "Adding Local") +
                  Record("Adding Local", "Error/Delete", "Deleting") +
-                 Record("Deleting", "Ended", "Null");
+                 Record("Deleting", "Error/Delete", "Deleted") + Record("Deleted", "Ended", "Null");
     return bytes;
 }
 
@@ -101,7 +101,7 @@ TEST_F(Faults, TwoInstancesAppendingKeepEveryRecordWhole) {
         at = end + 4;
         ++records;
     }
-    EXPECT_EQ(records, 2u * (1 + 3 * kClicks));
+    EXPECT_EQ(records, 2u * (1 + 4 * kClicks));
     EXPECT_EQ(file.size(), 2 * one.size());
 }
 

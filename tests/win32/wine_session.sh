@@ -13,7 +13,7 @@ for tool in xdotool wmctrl openbox import identify; do
 done
 # The waits for a condition (eventually, painted, repainted); this session sets up the rest
 # itself.
-source "$(dirname "${BASH_SOURCE[0]}")/../session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../sessions/lib/session_common.sh"
 WINE="$(command -v /usr/lib/wine/wine64 || command -v wine64 || command -v wine)"
 WINESERVER="$(command -v /usr/lib/wine/wineserver || command -v wineserver)"
 

@@ -4,7 +4,7 @@
 # Usage: with_display_modes.sh PROGRAM [ARGUMENTS...]   (run under xvfb_run.sh with a screen of
 # 1280x800 and -noreset: the server forgets an added mode when its last client leaves)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../session_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../sessions/lib/session_common.sh"
 session_needs xrandr
 output=$(xrandr | awk '/ connected/ {print $1; exit}')
 [ -n "$output" ] || { echo "the X server has no RandR output"; exit 1; }

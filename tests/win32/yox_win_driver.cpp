@@ -1,5 +1,6 @@
 // Runs the simulator hidden in a process of its own for the fault suite: COUNT rounds of
-// Add DSA Local, Erred-Deleted and Ended, then an exit, or a wait until the process is ended.
+// Add DSA Local, Erred-Deleted twice and Ended (from Null through Deleting and Deleted back to
+// Null), then an exit, or a wait until the process is ended.
 #include "App.h"
 #include "YOXDlg.h"
 #include "resource.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         return 1;
     const int rounds = std::atoi(argv[1]);
     for (int i = 0; i < rounds; ++i)
-        for (int id : {IDC_ADD_LOCAL, IDC_ERRED_DELETED, IDC_ENDED})
+        for (int id : {IDC_ADD_LOCAL, IDC_ERRED_DELETED, IDC_ERRED_DELETED, IDC_ENDED})
             ::SendMessageW(::GetDlgItem(dlg.GetSafeHwnd(), id), BM_CLICK, 0, 0);
     if (std::strcmp(argv[2], "wait") == 0)
         for (;;)

@@ -14,6 +14,9 @@ namespace yox::win32 {
 // for every other notification, which goes on as before.
 bool DrawButtonCaption(const NMHDR* header, LRESULT* result);
 
+// Whether `control` is a push button, by what it answers the dialog manager.
+bool IsPushButton(HWND control);
+
 // Where a push button's label lies inside its face (its client rectangle), as its caption is
 // drawn and the dialog's font is fitted: the default button's outline takes a pixel more.
 RECT ButtonLabel(HWND button, RECT face);
