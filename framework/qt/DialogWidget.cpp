@@ -332,7 +332,10 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
     // A window manager that lets a user drag the size anyway gets the normal size back. Looked
     // at once the size and the state have kept still a while: a manager may grow a window it
     // maximizes before it says so, and say that it restored it before it gives the size back.
-    if (m_fixedSize && size() != m_clientSize)
+    // A Wayland compositor gives each size itself: one that tiles the window is not told as a
+    // state by the toolkit, and a size asked back would be tiled again, for ever.
+    if (m_fixedSize && size() != m_clientSize &&
+        QGuiApplication::platformName() != QLatin1String("wayland"))
         m_sizeCheck.start();
     QWidget::resizeEvent(event);
 }

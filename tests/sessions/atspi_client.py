@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import time
 
 import pyatspi
+from gi.repository import GLib
 import atspi_support
 from atspi_support import caught_up, check, find, finish, wait_for
 from flow_table import LIST_ROWS, enable_set
@@ -233,6 +234,9 @@ check(pane.queryText().getText(0, -1) == "" and pane.name == "Log view",
 # and no part of it that the tree does not hold.
 check(not strays, "events from outside the tree: %r" % strays)
 
-press("Exit")
+try:
+    press("Exit")
+except GLib.Error:  # a program that has ended gives no answer
+    pass
 check(wait_for(lambda: atspi_support.application(APP) is None), "Exit ends the program")
 finish("accessibility session ok")

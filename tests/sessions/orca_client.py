@@ -14,6 +14,7 @@ import os
 # The harness the clients share (lib/), wherever the client is started from.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
+from gi.repository import GLib
 from atspi_support import application, check, find, finish, wait_for
 
 DEBUG_FILE = sys.argv[1]
@@ -99,7 +100,11 @@ key("Escape", "Restart and Clear Log push button.")
 if COMPOSITOR:
     # Ended by Exit's own action rather than a key: a key that the program hands to the screen
     # reader as it quits is never given back to it.
-    find(application("yox").getChildAtIndex(0), "Exit", "push button").queryAction().doAction(0)
+    exit_button = find(application("yox").getChildAtIndex(0), "Exit", "push button")
+    try:
+        exit_button.queryAction().doAction(0)
+    except GLib.Error:  # a program that has ended gives no answer
+        pass
     check(wait_for(lambda: application("yox") is None), "Exit ends the program")
     compositor.stop()
 finish("Orca session ok")

@@ -149,6 +149,7 @@ check(wait_for(lambda: selected_state() == "Adding Local"),
       "Tab and Enter pressed Add DSA Local: %r" % (selected_state(),))
 launch = "Former State: \nEvent: Simulation launched\nNew State: Null\n"
 added = "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n"
+
 press("Alt", "s")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == launch),
       "Alt+S shows the first record: %r" % (pane.queryText().getText(0, -1),))
@@ -211,6 +212,45 @@ for keys in (("Shift", "F10"), ("Menu",)):
     check(wait_for(lambda: focused() == was),
           "after %s and Escape the focus is back on %r, not %r" % (name, was, focused()))
 
+# Tiled to the left half of an output that holds the window twice side by side, the window is
+# the compositor's, as a maximized one is (the toolkit reports no tiled state): it keeps the
+# tile's size while the About box comes and goes by keys, and has its normal size again once
+# untiled. The rest, the pointer's part, is the other outputs'.
+GEOMETRY = re.compile(r"set_window_geometry\(0, 0, (\d+), (\d+)\)")
+if OUTPUT[0] // 2 >= NORMAL[0] + 100:
+    untiled = window_geometry()
+    compositor.tile("YOX")
+    check(wait_for(lambda: window_geometry()[1] > untiled[1]),
+          "%s tiled the window: %r" % (compositor.TILE, window_geometry()))
+    tiled_from = len(protocol())
+    events.clear()
+    press("Shift", "F10")
+    check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
+          "Shift+F10 opens the tiled window's menu: %r" % (events,))
+    press("a")
+    about = lambda: next((w for w in app if w is not None and w.name == "About YOX"), None)
+    check(wait_for(lambda: about() is not None and about().getState().contains(
+        pyatspi.STATE_ACTIVE)), "the menu's A opens the About box, active")
+    press("Return")
+    check(wait_for(lambda: about() is None), "Enter closes the About box")
+    # Nothing says when the window has settled: it must within a second, and is watched as long.
+    back = lambda: [g for g in GEOMETRY.findall(protocol()[tiled_from:])
+                    if tuple(map(int, g)) == untiled]
+    check(not wait_for(back, 1.0), "the tiled window kept the tile's size, not its normal one "
+          "%d time(s)" % len(back()))
+    compositor.untile("YOX")
+    check(wait_for(lambda: size(dialog) == normal),
+          "%s untiled the window to its normal size: %r" % (compositor.UNTILE, size(dialog)))
+    try:
+        find(dialog, "Exit", "push button").queryAction().doAction(0)
+    except GLib.Error:  # a program that has ended gives no answer
+        pass
+    check(wait_for(lambda: application() is None), "Exit ends the program")
+    compositor.stop()
+    finish("wayland session ok (tiled)")
+    sys.exit(0)
+
+
 # The window menu, from a right click on the window's background (Alt+Space is the
 # compositor's own key there), and its About box. The pointer goes to the client area's point
 # (5, 5), on the background: KWin says where the window's surface is, and is told where to put
@@ -245,11 +285,11 @@ def point_at(target, what):
     else:
         if surface_at is None:
             # Sent to the monitor's middle, on the window, from the top left corner, which the
-            # window may cover too: where the pointer is in the window once it is past the
-            # first quarter of the monitor, which the corner is not, tells where the window is.
+            # window may cover too (it then lies at the corner, which is its own point (0, 0)):
+            # where the pointer is in the window once it is not there tells where the window is.
             compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)
-            check(wait_for(lambda: pointer() is not None and pointer()[0] >= OUTPUT[0] // 4
-                           and pointer()[1] >= OUTPUT[1] // 4), "the pointer entered the window")
+            check(wait_for(lambda: pointer() not in (None, (0.0, 0.0))),
+                  "the pointer entered the window: %r, sent to %r" % (pointer(), compositor.where))
             here = pointer()
             surface_at = (compositor.where[0] - here[0], compositor.where[1] - here[1])
         compositor.move(surface_at[0] + target[0] - compositor.where[0],

@@ -21,7 +21,7 @@ class Mutter(Chords):
     """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
     keyboard and pointer. Maximize and restore are the compositor's own keys."""
 
-    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
+    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52, "Left": 0xff51,
                "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b,
                "Menu": 0xff67, "F4": 0xffc1, "space": 0x20}
     BUTTONS = {"left": 0x110, "right": 0x111}  # the kernel's codes of the mouse buttons
@@ -67,6 +67,14 @@ class Mutter(Chords):
     def restore(self, caption):
         self.press("Super", "Down")
         return True
+
+    # Tiling to the left half, and the same again to leave it for where the window was.
+    TILE = UNTILE = "Super+Left"
+
+    def tile(self, caption):
+        self.press("Super", "Left")
+
+    untile = tile
 
     def stop(self):
         self.session.call_sync("Stop", None, 0, -1, None)
