@@ -58,6 +58,13 @@ def protocol():
         return f.read()
 
 
+def keyboard_entered_since(mark):
+    """Whether a menu that has just shown has the keys, which mutter gives its surface after
+    protocol()[:mark] (KWin sends them on to the window, which hands them to its menu)."""
+    return COMPOSITOR == "kwin" or re.search(r"wl_keyboard@\d+\.enter\(",
+                                             protocol()[mark:]) is not None
+
+
 def window_geometry():
     """The window's size, frame included where the toolkit draws it, as last told the compositor."""
     sizes = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())
@@ -197,6 +204,7 @@ if COMPOSITOR == "kwin":
 for keys in (("Shift", "F10"), ("Menu",)):
     was = focused()
     events.clear()
+    mark = len(protocol())
     press(*keys)
     name = "+".join(keys)
     opened = wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events)
@@ -206,6 +214,7 @@ for keys in (("Shift", "F10"), ("Menu",)):
     # Restore is greyed while the window has its normal size: Move is the first to be chosen.
     check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
           "after %s the menu starts on Move: %r" % (name, events))
+    check(wait_for(lambda: keyboard_entered_since(mark)), "the menu has the keyboard")
     press("Escape")
     check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
           "Escape closes the window's menu opened by %s: %r" % (name, events))
@@ -224,9 +233,11 @@ if OUTPUT[0] // 2 >= NORMAL[0] + 100:
           "%s tiled the window: %r" % (compositor.TILE, window_geometry()))
     tiled_from = len(protocol())
     events.clear()
+    mark = len(protocol())
     press("Shift", "F10")
-    check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
-          "Shift+F10 opens the tiled window's menu: %r" % (events,))
+    check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events
+                   and keyboard_entered_since(mark)),
+          "Shift+F10 opens the tiled window's menu, with the keyboard: %r" % (events,))
     press("a")
     about = lambda: next((w for w in app if w is not None and w.name == "About YOX"), None)
     check(wait_for(lambda: about() is not None and about().getState().contains(
@@ -309,9 +320,11 @@ else:
 check(inside(frame, (0, 0) + OUTPUT), "the window's frame %r lies inside the output %r"
       % (frame, OUTPUT))
 events.clear()
+mark = len(protocol())
 compositor.click("right")
-check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
-      "a right click on the background opens the window's menu: %r" % (events,))
+check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events
+               and keyboard_entered_since(mark)),
+      "a right click on the background opens the window's menu, with the keyboard: %r" % (events,))
 pyatspi.Registry.deregisterEventListener(on_menu_event, *MENU_EVENTS)
 press("a")
 
