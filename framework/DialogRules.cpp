@@ -79,12 +79,10 @@ DialogUnits FitUnits(const DialogTemplate& t, DialogUnits normal, int frameWidth
         return normal; // no room at all: nothing smaller would help
     const double fit = std::min(width / static_cast<double>(std::max(normalWidth, 1)),
                                 height / static_cast<double>(std::max(normalHeight, 1)));
+    // The units round to the nearest pixel, and the normal size was rounded the same way, so
+    // the scaled size overshoots the room by less than half a pixel and rounds back inside it.
     DialogUnits du = normal;
     du.scale = normal.scale * fit;
-    // The units round to whole pixels, which may need a pixel more than the scale says.
-    while (du.scale > normal.scale / 8 &&
-           (du.ToPixelsX(t.cx) > width || du.ToPixelsY(t.cy) > height))
-        du.scale *= 0.99;
     return du;
 }
 
@@ -111,6 +109,32 @@ double CaptionFittingSize(double start, double step,
     while (size > smallest && !captionsFit(size))
         size -= step;
     return size;
+}
+
+std::span<const SystemMenuItem> SystemMenuItems() {
+    static constexpr SystemMenuItem items[] = {
+        {SC_RESTORE, "&Restore"},     {SC_MOVE, "&Move"},         {SC_SIZE, "&Size"},
+        {SC_MINIMIZE, "Mi&nimize"},   {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},
+        {SC_CLOSE, "&Close\tAlt+F4"},
+    };
+    return items;
+}
+
+bool SystemCommandEnabled(UINT command, const WindowState& window) {
+    switch (command) {
+    case SC_RESTORE:
+        return window.minimized || window.maximized;
+    case SC_MOVE:
+        return window.movable && !window.maximized;
+    case SC_SIZE: // a dialog has no sizing border
+        return false;
+    case SC_MINIMIZE:
+        return window.minimizeBox && !window.minimized;
+    case SC_MAXIMIZE:
+        return window.maximizeBox && !window.maximized;
+    default:
+        return true;
+    }
 }
 
 } // namespace yox

@@ -16,6 +16,16 @@ struct File {
     // Why the name of a file just created could not be put on the device, although what was
     // written is there; empty when nothing is to be said. The streams say it once.
     std::string nameNotSynced;
+    // Which file it is on its device, as the system tells files apart: to see whether its name
+    // still leads to it.
+    std::uint64_t device = 0, number = 0;
+};
+
+// Where the name the file was opened by leads now.
+enum class NameLeads {
+    ToIt,      // to the file held, or it cannot be told (the name cannot be looked at)
+    Elsewhere, // to another file (the log replaced)
+    Nowhere,   // to no file (the log removed)
 };
 
 // Opens a regular file for appending (creating it when it is missing, emptying it with
@@ -24,6 +34,8 @@ bool OpenForAppending(const char* name, bool truncate, File* file, std::string* 
 // Opens a regular file for reading; anything else by that name is refused.
 bool OpenForReading(const char* name, File* file, std::string* reason);
 bool Close(File* file, std::string* reason);
+// One look at `name`: whether it still leads to the file held.
+NameLeads WhereNameLeads(const File* file, const char* name);
 
 // Appends [data, data + size) in one piece and, with `sync`, puts it on the device (and, once,
 // the name of a file just created: where that fails, what was written stays and

@@ -152,21 +152,30 @@ void CTextOutStream::open(const char* name, TextOpenMode mode) {
         m_fail = true;
         return;
     }
-    const bool truncate = mode == TextOpenMode::Truncate;
-    std::string reason;
-    if (!yox::file::OpenForAppending(name, truncate, &m_file, &reason)) {
-        Report(name, truncate ? "open truncating" : "open for appending", reason);
-        m_fail = true;
-        return;
-    }
     m_name = name;
     m_buffer.clear();
     m_buffer.reserve(kTextFileBufferSize + 1);
-    m_fail = false;
+    m_fail = !Open(mode, true);
+}
+
+// Opens m_name, saying a failure when `say` (a retry's is said only once, with the failed
+// writes'); a failed open is kept to be tried again.
+bool CTextOutStream::Open(TextOpenMode mode, bool say) {
+    const bool truncate = mode == TextOpenMode::Truncate;
+    std::string reason;
+    const bool ok = yox::file::OpenForAppending(m_name.c_str(), truncate, &m_file, &reason);
+    if (!ok && say)
+        Report(m_name, truncate ? "open truncating" : "open for appending", reason);
+    m_reopen = !ok;
+    m_mode = mode;
+    m_failing = m_failing || !ok;
+    return ok;
 }
 
 void CTextOutStream::close() {
     if (!is_open()) {
+        m_reopen = false;
+        m_buffer.clear();
         m_fail = true;
         return;
     }
@@ -182,7 +191,7 @@ void CTextOutStream::close() {
 }
 
 CTextOutStream& CTextOutStream::operator<<(std::string_view text) {
-    if (!is_open()) {
+    if (!is_open() && !m_reopen) {
         m_fail = true;
         return *this;
     }
@@ -213,15 +222,41 @@ CTextOutStream& CTextOutStream::operator<<(const char* text) {
 }
 
 void CTextOutStream::flush() {
-    if (is_open())
+    if (is_open() || m_reopen)
         WriteOut(true);
+}
+
+// A log replaced (an editor saves by renaming a new file over it) or removed under the program
+// would take every later record with the file held, which has no name any more: the records go
+// to the file of that name instead, created where there is none.
+void CTextOutStream::FollowTheName() {
+    const yox::file::NameLeads leads = yox::file::WhereNameLeads(&m_file, m_name.c_str());
+    if (leads == yox::file::NameLeads::ToIt)
+        return;
+    std::string reason;
+    if (!yox::file::Close(&m_file, &reason)) {
+        // Nothing of it is written any more: what it held is the old file's.
+    }
+    if (!Open(TextOpenMode::Append, !m_failing))
+        return;
+    Say(m_name, leads == yox::file::NameLeads::Nowhere
+                    ? "removed; writing goes on in a new file"
+                    : "replaced; writing goes on in the new file");
 }
 
 // Writes the whole buffer and, with `sync`, makes it durable: a record the window has shown
 // survives a power cut. On error the buffer is discarded, whatever part of it reached the file
 // is taken back (so that the file never ends in half a record) and the failure flag is set;
-// the first failure is said, and so is the first success after it.
+// the first failure is said, and so is the first success after it. An open that failed is
+// tried first, and before a record the name is looked at once.
 bool CTextOutStream::WriteOut(bool sync) {
+    if (is_open() && sync)
+        FollowTheName();
+    if (!is_open() && !(m_reopen && Open(m_mode, false))) {
+        m_fail = true;
+        m_buffer.clear();
+        return false;
+    }
     const char* operation = "write";
     std::string reason;
     const bool ok = yox::file::Append(&m_file, m_name, m_buffer.data(), m_buffer.size(),

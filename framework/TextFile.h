@@ -25,23 +25,32 @@ public:
     CTextOutStream(const CTextOutStream&) = delete;
     CTextOutStream& operator=(const CTextOutStream&) = delete;
 
+    // An open that fails is said, sets the failure flag and is tried again, in the same mode,
+    // before each later write until it works or the stream is closed; is_open() is false till
+    // then.
     void open(const char* name, TextOpenMode mode);
     bool is_open() const { return m_file.handle != -1; }
-    void close();
+    void close(); // also gives up an open still to be tried again
     CTextOutStream& operator<<(std::string_view text); // buffers; each LF stored as CR LF
     CTextOutStream& operator<<(const char* text);
     // Writes out everything buffered now and syncs it to the device, or (on failure) leaves
     // none of it in the file. A failure sets the failure flag; the next write is tried all the
-    // same, and one that works clears it.
+    // same, and one that works clears it. Where the name no longer leads to the file held (the
+    // log replaced or removed), the file of that name is opened first, created if need be, and
+    // that is said.
     void flush();
     bool fail() const { return m_fail; }
 
 private:
     bool WriteOut(bool sync);
+    bool Open(TextOpenMode mode, bool say);
+    void FollowTheName();
 
     yox::file::File m_file;
     bool m_fail = false;
     bool m_failing = false; // writing has failed and not worked since: said once each way
+    bool m_reopen = false;  // an open failed and is to be tried again
+    TextOpenMode m_mode = TextOpenMode::Append; // the mode of that open
     std::string m_name;
     std::string m_buffer;
 };

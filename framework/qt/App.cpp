@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Icons.h"
 #include "StartupCheck.h"
+#include "SystemMenu.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ int AfxMessageBox(const char* lpszText) {
         box.setFont(owner->font());
         ok->setFont(owner->font());
     }
+    yox::qt::GiveBoxItsKeys(&box);
     box.exec();
     return IDOK;
 }

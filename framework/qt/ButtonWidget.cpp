@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "ControlPaint.h"
 
+#include <QMouseEvent>
 #include <QStyleOptionButton>
 
 namespace yox::qt {
@@ -17,7 +18,9 @@ ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwn
     // Qt would make any button the default one on its own; only the template says which is.
     setAutoDefault(false);
     setDefault((t.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-    setFocusPolicy(Qt::StrongFocus);
+    // The focus comes by the keyboard or by the left button (mousePressEvent), never by the
+    // other buttons, which the toolkit's click focus would take.
+    setFocusPolicy(Qt::TabFocus);
     const int id = t.id;
     connect(this, &QPushButton::clicked, this,
             [this, owner, id] { owner->Notify(id, BN_CLICKED, this); });
@@ -38,6 +41,12 @@ std::string ButtonWidget::Text() const {
 // next Enter or Space on a button the user never chose.
 bool ButtonWidget::focusNextPrevChild(bool next) {
     return isEnabled() ? QPushButton::focusNextPrevChild(next) : true;
+}
+
+void ButtonWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(event);
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*) {

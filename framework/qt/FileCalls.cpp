@@ -2,6 +2,7 @@
 #include "FileCalls.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -118,6 +119,10 @@ bool Opened(int fd, bool created, File* file, int err, const char* refusal, std:
     file->handle = fd;
     file->created = created;
     file->nameNotSynced.clear();
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    file->device = known ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    file->number = known ? static_cast<std::uint64_t>(st.st_ino) : 0;
     return true;
 }
 
@@ -187,6 +192,17 @@ bool Close(File* file, std::string* reason) {
         *reason = std::strerror(errno);
     file->handle = -1;
     return ok;
+}
+
+NameLeads WhereNameLeads(const File* file, const char* name) {
+    struct stat st;
+    if (file->number == 0)
+        return NameLeads::ToIt; // not known what the file held is
+    if (::stat(name, &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? NameLeads::Nowhere : NameLeads::ToIt;
+    const bool same = static_cast<std::uint64_t>(st.st_dev) == file->device &&
+                      static_cast<std::uint64_t>(st.st_ino) == file->number;
+    return same ? NameLeads::ToIt : NameLeads::Elsewhere;
 }
 
 // Writes until the whole record is in (again after a short write or an interrupted one), syncs

@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 
 #include "App.h"
+#include "SystemMenu.h"
 #include "Window.h"
 
 #include <QWidget>
@@ -71,6 +72,8 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     const bool asAlone =
         !(mods & Qt::MetaModifier) &&
         KeyActsAsAlone((mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0);
+    if (SystemMenuModeKey(m_owner->GetSafeHwnd(), key, modifiers))
+        return true;
     const int at = IndexOf(focus);
     Control* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
     const unsigned wants = focused ? focused->DialogCodes() : 0;
@@ -107,9 +110,12 @@ bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget
     case Qt::Key_Space:
     case Qt::Key_F10:
     case Qt::Key_Menu:
-        // The window menu: Alt+Space, and the keys that Linux desktops use for a context menu,
-        // since Alt+Space is the window manager's own under some of them.
-        if (key == Qt::Key_Space ? !alt : key == Qt::Key_F10 ? mods != Qt::ShiftModifier : !plain)
+        // The window menu: Alt+Space (Shift+Alt+Space too: Space with Alt is never a button's),
+        // and the keys that Linux desktops use for a context menu, since Alt+Space is the window
+        // manager's own under some of them.
+        if (key == Qt::Key_Space ? !(alt || mods == (Qt::AltModifier | Qt::ShiftModifier))
+            : key == Qt::Key_F10 ? mods != Qt::ShiftModifier
+                                 : !plain)
             return false;
         m_owner->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return true;

@@ -64,7 +64,9 @@ ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlO
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((t.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::StrongFocus);
+    // The focus comes by the keyboard or by the left button (mousePressEvent), never by the
+    // other buttons, which the toolkit's click focus would take.
+    setFocusPolicy(Qt::TabFocus);
     setTabKeyNavigation(false);
     setItemDelegate(new FocusRectDelegate(this));
     // Whatever moves the selection or the current row makes the next push look again; a push
@@ -205,29 +207,71 @@ void ListBoxWidget::NotifyIfChanged(int before) {
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
 }
 
+// The mouse as the platform's list box takes it: only the left button acts; a press on a row
+// selects it and the selection follows the pointer while the button is down (above or below
+// the rows it runs to the first or the last); the selection is reported once, at the release,
+// also where it is the row that was selected already. A press below the last row changes
+// nothing, and its release reports nothing.
+int ListBoxWidget::RowAtHeight(int y) const {
+    if (count() == 0)
+        return -1;
+    if (y < 0)
+        return 0;
+    const QModelIndex at = indexAt(QPoint(0, y));
+    return at.isValid() ? at.row() : count() - 1;
+}
+
 void ListBoxWidget::mousePressEvent(QMouseEvent* event) {
-    const QScopedValueRollback input(m_selecting, true);
-    if (event->button() != Qt::LeftButton) {
-        event->accept(); // only the left button selects
+    event->accept(); // never the dialog's: a right click here opens no window menu
+    if (event->button() != Qt::LeftButton)
         return;
-    }
-    const bool onItem = indexAt(event->position().toPoint()).isValid();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    // A single-selection list never loses its selection to a Ctrl+click.
-    event->setModifiers(modifiers & ~Qt::ControlModifier);
-    QListWidget::mousePressEvent(event);
-    event->setModifiers(modifiers);
-    // A click on the row that is already selected is reported too.
-    if (onItem && m_owner)
-        m_owner->Notify(m_id, LBN_SELCHANGE, this);
+    setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    if (!indexAt(at).isValid())
+        return;
+    m_tracking = true;
+    Track(at.y());
+}
+
+void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click selects as a press does; the first click reported it.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
 }
 
 void ListBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_tracking && (event->buttons() & Qt::LeftButton))
+        Track(event->position().toPoint().y());
+}
+
+void ListBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !std::exchange(m_tracking, false))
+        return;
+    if (m_owner && SelectedRow() >= 0)
+        m_owner->Notify(m_id, LBN_SELCHANGE, this);
+}
+
+void ListBoxWidget::Track(int y) {
+    const int row = RowAtHeight(y);
+    if (row < 0 || (row == currentRow() && row == SelectedRow()))
+        return;
     const QScopedValueRollback input(m_selecting, true);
-    const int before = SelectedRow();
-    QListWidget::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton)
-        NotifyIfChanged(before);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
+}
+
+// A press that the window loses (it closed, another took the focus) ends with nothing said.
+void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
+    m_tracking = false;
+    QListWidget::focusOutEvent(event);
+}
+
+void ListBoxWidget::hideEvent(QHideEvent* event) {
+    m_tracking = false;
+    QListWidget::hideEvent(event);
 }
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {

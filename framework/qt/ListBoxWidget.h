@@ -34,6 +34,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -44,6 +48,10 @@ protected:
 
 private:
     void NotifyIfChanged(int before);
+    // The row a pointer at height `y` of the viewport stands for while the button is down.
+    int RowAtHeight(int y) const;
+    void Track(int y);
+    bool m_tracking = false; // the left button went down on a row and is still down
     bool m_scrollOnShow = false;
     bool m_selecting = false; // the program or the user's input is changing the selection
     bool m_otherChangePending = false;

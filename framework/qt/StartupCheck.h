@@ -1,6 +1,7 @@
 // What the program makes sure of before it opens its log: standard descriptors that no later
-// file can take, and a toolkit that can show the window, on a screen, at a size a person can
-// use. Whatever stands in the way is said in one line on standard error.
+// file can take, the log's own descriptors, and a toolkit that has started (its threads and
+// its descriptors had) and can show the window, on a screen, at a size a person can use.
+// Whatever stands in the way is said in one line on standard error.
 #pragma once
 
 #include <QApplication>
@@ -23,7 +24,8 @@ bool FillStandardDescriptors();
 void RemoveMadeRuntimeDir();
 
 // Starts the toolkit when the window can be shown at a usable size; otherwise says why and
-// returns null before the toolkit has started, or ends the process with status 1 after.
+// returns null before the toolkit has started, or ends the process with status 1 once it has
+// begun. The descriptors the log needs are held meanwhile, and standard error goes nowhere.
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
 
 } // namespace yox::qt

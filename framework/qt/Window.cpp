@@ -177,23 +177,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
             m_hWnd->showNormal();
             break;
-        case SC_MOVE:
-            if (QWindow* window = m_hWnd->windowHandle())
+        case SC_MOVE: // chosen by a key (lParam 0), the move is by the keyboard too
+            if (lParam == 0)
+                yox::qt::StartKeyboardMove(m_hWnd);
+            else if (QWindow* window = m_hWnd->windowHandle())
                 window->startSystemMove();
             break;
         case SC_KEYMENU:
-            if (CMenu* menu = GetSystemMenu(FALSE); menu && menu->GetSafeHmenu()) {
-                QMenu* popup = menu->GetSafeHmenu();
-                popup->popup(m_hWnd->mapToGlobal(QPoint(0, 0)));
-                // Opened by a key, the menu starts on its first item that can be chosen, as
-                // the platform's does, so that the keys and a screen reader have a place in it.
-                const QList<QAction*> items = popup->actions();
-                const auto first = std::find_if(items.begin(), items.end(), [](QAction* a) {
-                    return a->isEnabled() && !a->isSeparator() && a->isVisible();
-                });
-                if (first != items.end())
-                    popup->setActiveAction(*first);
-            }
+            yox::qt::OpenSystemMenuByKey(GetSystemMenu(FALSE), m_hWnd->mapToGlobal(QPoint(0, 0)));
             break;
         default:
             break;

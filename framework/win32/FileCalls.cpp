@@ -5,6 +5,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace yox::file {
@@ -123,6 +124,15 @@ Lock TakeLock(HANDLE h, OVERLAPPED* lock) {
     }
 }
 
+// Notes which file the handle holds: its volume and its number there.
+void Identify(HANDLE h, File* file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = ::GetFileInformationByHandle(h, &info) != 0;
+    file->device = known ? info.dwVolumeSerialNumber : 0;
+    file->number =
+        known ? (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow : 0;
+}
+
 } // namespace
 
 bool OpenForAppending(const char* name, bool truncate, File* file, std::string* reason) {
@@ -140,6 +150,7 @@ bool OpenForAppending(const char* name, bool truncate, File* file, std::string* 
     }
     file->handle = HandleToLong(h);
     file->created = false; // the file's name needs nothing more here
+    Identify(h, file);
     return true;
 }
 
@@ -158,6 +169,33 @@ bool Close(File* file, std::string* reason) {
         *reason = Reason(::GetLastError());
     file->handle = -1;
     return ok;
+}
+
+NameLeads WhereNameLeads(const File* file, const char* name) {
+    if (file->number == 0)
+        return NameLeads::ToIt; // not known what the file held is
+    // A file deleted while it is held keeps its name until the last handle to it is closed, and
+    // goes then: the log is gone all the same.
+    FILE_STANDARD_INFO standard{};
+    if (::GetFileInformationByHandleEx(H(file), FileStandardInfo, &standard, sizeof standard) &&
+        standard.DeletePending)
+        return NameLeads::Nowhere;
+    // Opened for no access at all, only to be told which file the name leads to.
+    const HANDLE h = ::CreateFileW(yox::win32::ToWide(name).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameLeads::Nowhere
+                                                                              : NameLeads::ToIt;
+    }
+    File named;
+    Identify(h, &named);
+    ::CloseHandle(h);
+    if (named.number == 0)
+        return NameLeads::ToIt;
+    return named.device == file->device && named.number == file->number ? NameLeads::ToIt
+                                                                        : NameLeads::Elsewhere;
 }
 
 // One write for the whole record and, with `sync`, to the device.

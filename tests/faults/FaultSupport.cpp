@@ -18,6 +18,9 @@ std::string Said(const char* program, const std::string& operation, const std::s
 std::string Said(const std::string& operation, const std::string& reason) {
     return Said(program_invocation_short_name, operation, reason);
 }
+std::string SaidOfLog(const std::string& what) {
+    return std::string(program_invocation_short_name) + ": " + kLog + ": " + what;
+}
 
 Diagnostics::Diagnostics() {
     SetTextFileDiagnosticSink([this](std::string_view line) { lines.emplace_back(line); });

@@ -31,6 +31,10 @@ inline const char* EventTextOf(int id) {
 // What the program says about a failed operation on the log.
 std::string Said(const char* program, const std::string& operation, const std::string& reason);
 std::string Said(const std::string& operation, const std::string& reason); // this program's
+// Any other line this program says about the log: "written again", that it was replaced...
+std::string SaidOfLog(const std::string& what);
+inline const char* const kRemovedSaid = "removed; writing goes on in a new file";
+inline const char* const kReplacedSaid = "replaced; writing goes on in the new file";
 
 // Collects what the log streams say for as long as it lives.
 class Diagnostics {
@@ -82,3 +86,6 @@ bool ExitsCleanly(ChildProcess& child);
 // A line the driver says on standard error about the log, with its LF.
 std::string DriverSaid(const std::string& operation, const std::string& reason);
 inline const std::string kWrittenAgain = std::string("yox_driver: ") + kLog + ": written again\n";
+inline const std::string kDriverRemoved = std::string("yox_driver: ") + kLog + ": " + kRemovedSaid;
+inline const std::string kDriverReplaced =
+    std::string("yox_driver: ") + kLog + ": " + kReplacedSaid;

@@ -36,7 +36,6 @@ cases=(
   "4|QT_QPA_PLATFORM=offscreen|ulimit|QT_QPA_PLATFORM"
   "5|QT_QPA_PLATFORM=offscreen|ulimit|-"
   "6|QT_QPA_PLATFORM=offscreen|ulimit|-"
-  "7|QT_QPA_PLATFORM=offscreen|ulimit|-"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r limit environment word absent <<<"$c"

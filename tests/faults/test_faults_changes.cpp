@@ -1,5 +1,6 @@
 // The log deleted or replaced under the running program, through the real widgets: writing
-// goes on into what the program holds or starts a new log, and a replay shows what it opened.
+// goes on in the file of that name, a new log where there is none, and a replay shows what it
+// opened.
 #include "FaultSupport.h"
 
 #include <cerrno>
@@ -17,12 +18,16 @@ TEST_F(Faults, LogDeletedWhileRunningAndBeforeShowLog) {
     Launch();
     Click(IDC_ADD_LOCAL);
     fs::remove(kLog);
-    // The record goes to the file the program holds open, which no longer has a name.
+    // The record starts a new log by that name, and that is said once.
     Click(IDC_SUCCEEDED);
-    EXPECT_EQ(SelectedRow(), "Nominal");
-    EXPECT_FALSE(fs::exists(kLog));
-    EXPECT_TRUE(said.lines.empty());
+    Click(IDC_CHANGE_LOCAL);
+    EXPECT_EQ(SelectedRow(), "Changing Local");
+    EXPECT_EQ(LogFile(), Record("Adding Local", "Succeeded", "Nominal") +
+                             Record("Nominal", "Change DSC Local", "Changing Local"));
+    EXPECT_EQ(said.lines, std::vector<std::string>{SaidOfLog(kRemovedSaid)});
+    said.lines.clear();
 
+    fs::remove(kLog);
     Click(IDC_SHOW_LOG);
     const std::vector<std::string> missing{Said("open for reading", std::strerror(ENOENT))};
     EXPECT_EQ(said.lines, missing);
@@ -33,18 +38,8 @@ TEST_F(Faults, LogDeletedWhileRunningAndBeforeShowLog) {
     Click(IDC_QUIT_VIEW);
     EXPECT_EQ(LogFile(), "") << "leaving the view starts a new log";
     Click(IDC_ADD_LOCAL);
-    Click(IDC_SUCCEEDED);
-    EXPECT_EQ(LogFile(), Record("Null", "Add DSA Local", "Adding Local") +
-                             Record("Adding Local", "Succeeded", "Nominal"));
-
-    fs::remove(kLog);
-    Click(IDC_SHOW_LOG);
-    EXPECT_EQ(said.lines.size(), 2u);
-    EXPECT_EQ(said.lines.back(), missing[0]);
-    Click(IDC_QUIT_VIEW);
-    Click(IDC_ADD_LOCAL);
     EXPECT_EQ(LogFile(), Record("Null", "Add DSA Local", "Adding Local"));
-    EXPECT_EQ(said.lines.size(), 2u);
+    EXPECT_EQ(said.lines, missing);
     EXPECT_EQ(LogView(), "");
 }
 
@@ -81,6 +76,34 @@ TEST_F(Faults, LogDeletedOrReplacedWhileViewingReplaysWhatWasOpened) {
         m_dlg.reset();
     }
     EXPECT_TRUE(said.lines.empty());
+}
+
+// Started as a user starts it: an editor saves the log by renaming a new file over it, or the
+// user deletes it. Every later record goes to the file of that name, and that is said once.
+TEST(FaultsProcess, LogReplacedOrRemovedUnderTheProgramKeepsEveryLaterRecord) {
+    const std::string other = Record("Nominal", "Ended", "Null");
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        TempWorkDir dir;
+        const fs::path log = dir.path() / kLog, err = dir.path() / "stderr.txt";
+        ChildProcess child(DriverIn(dir.path(), err));
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+        ASSERT_TRUE(Do(child, "click 1000"));
+        if (replaced) {
+            WriteFile(dir.path() / "saved.tmp", other);
+            fs::rename(dir.path() / "saved.tmp", log);
+        } else {
+            fs::remove(log);
+        }
+        ASSERT_TRUE(Do(child, "click 1004"));
+        ASSERT_TRUE(Do(child, "click 1002"));
+        EXPECT_TRUE(ExitsCleanly(child));
+        EXPECT_EQ(ReadFile(log), (replaced ? other : "") +
+                                     Record("Adding Local", "Succeeded", "Nominal") +
+                                     Record("Nominal", "Change DSC Local", "Changing Local"));
+        EXPECT_EQ(ReadFile(err), (replaced ? kDriverReplaced : kDriverRemoved) + "\n");
+    }
 }
 
 } // namespace

@@ -16,11 +16,12 @@ using namespace std::string_literals;
 namespace {
 
 // Permission faults: root writes through permission bits, so as root the program runs as
-// nobody. Each step's command, what the program says on standard error then (if anything),
-// and the row the window shows after it.
+// nobody. Each step's command (or "chmod MODE", which the test does to the working directory),
+// what the program says on standard error then (if anything), and the row the window shows
+// after it.
 struct PermissionStep {
     const char* command;
-    const char* said; // "<operation>: <reason>"
+    const char* said; // what follows "YOXLog.txt: "
     const char* row;
     bool viewing;
 };
@@ -30,7 +31,8 @@ struct PermissionCase {
     mode_t dirMode;
     const char* log; // its content, nullptr for none
     std::vector<PermissionStep> steps;
-    const char* launchSaid = nullptr; // nullptr: the launch's open for appending is denied
+    const char* launchSaid = nullptr; // nullptr: the launch's open for appending is denied,
+                                      // else what follows "YOXLog.txt: "
     std::string logAfter = {};        // empty: the log as it was
 };
 
@@ -92,15 +94,19 @@ TEST_P(PermissionFaults, SimulationGoesOnAndEachFailureIsSaidOnceOnStandardError
         FAIL() << "no answer from the driver: " << ReadFile(errPath);
     }
     std::vector<std::string> expected = {
-        c.launchSaid ? "yox_driver: " + std::string(kLog) + ": cannot " + c.launchSaid
+        c.launchSaid ? "yox_driver: " + std::string(kLog) + ": " + c.launchSaid
                      : Said("yox_driver", "open for appending", std::strerror(EACCES))};
     for (const PermissionStep& s : c.steps) {
         SCOPED_TRACE(s.command);
+        if (const std::string_view mode(s.command); mode.starts_with("chmod ")) {
+            fs::permissions(cwd, fs::perms(std::stoi(std::string(mode.substr(6)), nullptr, 8)));
+            continue;
+        }
         ASSERT_TRUE(child.Send(s.command));
         const std::optional<std::string> line = child.ReadLine(kAnswerTimeoutMs);
         ASSERT_TRUE(line);
         if (s.said)
-            expected.push_back("yox_driver: " + std::string(kLog) + ": cannot " + s.said);
+            expected.push_back("yox_driver: " + std::string(kLog) + ": " + s.said);
         if (std::string_view(s.command) == "view") {
             EXPECT_EQ(*line, "view " + std::string(s.row));
             continue;
@@ -131,11 +137,13 @@ TEST_P(PermissionFaults, SimulationGoesOnAndEachFailureIsSaidOnceOnStandardError
 
 const std::string kDenied = std::strerror(EACCES);
 const std::string kMissing = std::strerror(ENOENT);
-const std::string kAppendDenied = "open for appending: " + kDenied;
-const std::string kTruncateDenied = "open truncating: " + kDenied;
-const std::string kReadMissing = "open for reading: " + kMissing;
+const std::string kAppendDenied = "cannot open for appending: " + kDenied;
+const std::string kTruncateDenied = "cannot open truncating: " + kDenied;
+const std::string kReadMissing = "cannot open for reading: " + kMissing;
 const std::string kLaunchAndAdd = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
-const std::string kDirectoryUnsynced = "sync its directory: " + kDenied;
+const std::string kDirectoryUnsynced = "cannot sync its directory: " + kDenied;
+const std::string kSucceededView =
+    "Former State: Adding Local\\nEvent: Succeeded\\nNew State: Nominal\\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PermissionFaults,
@@ -150,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"click 1001", nullptr, "Adding Remote", false},
                                       {"click 1011", kTruncateDenied.c_str(), "Null", false},
                                       {"click 1000", nullptr, "Adding Local", false}}},
+                      // Made writable while the program runs: the next record creates the log.
+                      PermissionCase{"WorkingDirectoryMadeWritable",
+                                     "readonly",
+                                     0555,
+                                     nullptr,
+                                     {{"click 1000", nullptr, "Adding Local", false},
+                                      {"chmod 755", nullptr, nullptr, false},
+                                      {"click 1004", "written again", "Nominal", false},
+                                      {"click 1012", nullptr, "Nominal", true},
+                                      {"view", nullptr, kSucceededView.c_str(), true}},
+                                     nullptr,
+                                     Record("Adding Local", "Succeeded", "Nominal")},
                       PermissionCase{"LogReadOnly",
                                      "writable",
                                      0755,

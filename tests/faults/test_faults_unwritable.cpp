@@ -1,6 +1,7 @@
 // The log cannot be opened or written (a directory, a device, a working directory that is
 // gone), through the real widgets: the window keeps working, nothing of the failure shows in it,
-// each failure is said once on standard error, and Restart is the way back to a working log.
+// each failure is said once on standard error, and the next record once the fault is gone
+// writes the log again.
 #include "FaultSupport.h"
 
 #include <cerrno>
@@ -30,8 +31,8 @@ class WriterFaults : public SimFixture, public ::testing::WithParamInterface<Wri
 
 // From launch through events, a forced state, Show Log, Quit, Restart and on: the window does
 // what it always does, nothing of the failure shows in it, and each failed open is said once,
-// as is the first failed write (later records are tried again, and said only once writing has
-// worked in between).
+// as is the first failed write (later records try the open or the write again, and say only
+// that writing works again once it does).
 TEST_P(WriterFaults, SimulationGoesOnAndEachFailureIsSaidOnce) {
     const WriterFault& f = GetParam();
     Diagnostics said;
@@ -100,11 +101,15 @@ TEST_P(WriterFaults, SimulationGoesOnAndEachFailureIsSaidOnce) {
     EXPECT_EQ(FileKind(kLog), kind) << "the fault is left as it was";
 
     if (f.clear) {
-        // Restart is the way back to a working log.
+        // Once the fault is gone, the next record opens the log after all, in the mode of the
+        // last open (Restart's, which empties it), and that is said once.
         f.clear();
+        Click(IDC_SUCCEEDED);
+        expected.push_back(SaidOfLog("written again"));
+        EXPECT_EQ(LogFile(), Record("Adding Local", "Succeeded", "Nominal"));
         Click(IDC_RESTART);
         Click(IDC_ADD_REMOTE);
-        EXPECT_EQ(LogFile(), Record("Adding Local", "Restart", "Null") +
+        EXPECT_EQ(LogFile(), Record("Nominal", "Restart", "Null") +
                                  Record("Null", "Add DSA Remote", "Adding Remote"));
         EXPECT_EQ(said.lines, expected);
     }
@@ -126,5 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
         WriterFault{"WorkingDirectoryRemoved", [] { fs::remove(fs::current_path()); }, nullptr,
                     std::strerror(ENOENT), nullptr, std::strerror(ENOENT)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Started as a user starts it, with the log's name taken by a directory, which is then removed:
+// the next record creates the log, and that writing works again is said.
+TEST(FaultsProcess, LogThatCouldNotBeOpenedAtTheStartIsOpenedOnceItCanBe) {
+    TempWorkDir dir;
+    const fs::path log = dir.path() / kLog, err = dir.path() / "stderr.txt";
+    fs::create_directory(log);
+    ChildProcess child(DriverIn(dir.path(), err));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(ParseAnswer(child.ReadLine(kAnswerTimeoutMs)));
+    ASSERT_TRUE(Do(child, "click 1000"));
+    fs::remove(log);
+    ASSERT_TRUE(Do(child, "click 1004"));
+    ASSERT_TRUE(Do(child, "click 1002"));
+    EXPECT_TRUE(ExitsCleanly(child));
+    EXPECT_EQ(ReadFile(log), Record("Adding Local", "Succeeded", "Nominal") +
+                                 Record("Nominal", "Change DSC Local", "Changing Local"));
+    EXPECT_EQ(ReadFile(err),
+              DriverSaid("open for appending", std::strerror(EISDIR)) + kWrittenAgain);
+}
 
 } // namespace

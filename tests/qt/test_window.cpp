@@ -20,6 +20,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -225,6 +226,74 @@ TEST_F(Window, SystemMenuEndsWithTheAboutEntryAndOpensByKeyAndRightClick) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The system menu opened by a key starts on Restore, greyed, and End goes to the last item;
+// the right button only points at an item; Move chosen by a key moves the window by the arrows,
+// 8 pixels a step, keeping the focus, until Enter.
+TEST_F(Window, TheSystemMenuTakesKeysAndButtonsAsThePlatformsDoes) {
+    QMenu* menu = m_dlg->GetSystemMenu(FALSE)->GetSafeHmenu();
+    const auto active = [menu] {
+        return menu->activeAction() ? menu->activeAction()->text().toStdString() : "<none>";
+    };
+    Key(Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(active(), "&Restore");
+    QTest::keyClick(menu, Qt::Key_End);
+    EXPECT_EQ(active(), "&About YOX...");
+
+    QAction* close = menu->actions()[6];
+    ASSERT_EQ(close->data().toUInt(), SC_CLOSE);
+    const QPoint onClose = menu->actionGeometry(close).center();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(menu, button, Qt::NoModifier, onClose);
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        EXPECT_EQ(active(), "&Close");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_dlg->IsEnded());
+    menu->hide();
+
+    const QPoint start = m_dlg->GetSafeHwnd()->pos();
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {{yox::test::Space, yox::test::Alt},
+                                              {'M'},
+                                              {yox::test::Right},
+                                              {yox::test::Right},
+                                              {yox::test::Up}}));
+    EXPECT_EQ(m_dlg->GetSafeHwnd()->pos(), start + QPoint(16, -8));
+    EXPECT_EQ(FocusName(), "Exit");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {{yox::test::Return}, {yox::test::Right}}));
+    EXPECT_EQ(m_dlg->GetSafeHwnd()->pos(), start + QPoint(16, -8)); // the move has ended
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+// A button that disabled itself keeps the focus through the system menu: the keys after it go
+// on from there, not to the closed menu.
+TEST_F(Window, TheSystemMenuGivesTheFocusBackToADisabledButton) {
+    using yox::test::Stroke;
+    const Stroke menu{yox::test::Space, yox::test::Alt}, escape{yox::test::Escape};
+    ClickRow("Deleting");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {menu, {yox::test::Up}, {'S'}})); // from the list
+    Click(IDC_ERRED_DELETED); // Deleted: the button disables itself and keeps the focus
+    ASSERT_EQ(FocusName(), "Erred-Deleted");
+    ASSERT_TRUE(yox::test::PressKeys(*m_dlg, {menu, escape, {yox::test::Down}, escape, escape}));
+    EXPECT_EQ(FocusName(), "Erred-Deleted");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "Ended");
+}
+
+// A click on a control while the system menu is open closes the menu and clicks the control.
+TEST_F(Window, AClickWhileTheSystemMenuIsOpenGoesOnToTheControl) {
+    QMenu* menu = m_dlg->GetSystemMenu(FALSE)->GetSafeHmenu();
+    Key(Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QWidget* add = Control(IDC_ADD_LOCAL);
+    QWindow* window = m_dlg->GetSafeHwnd()->windowHandle();
+    const QPoint at = add->mapTo(m_dlg->GetSafeHwnd(), add->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogFile().size() > kLaunch.size(); }));
+    EXPECT_EQ(LogFile(), kLaunch + Record("Null", "Add DSA Local", "Adding Local"));
+}
+
 TEST_F(Window, AboutBoxIsModalCentredAndLeavesNothingBehind) {
     Click(IDC_ADD_REMOTE);
     const std::string before = LogFile();
@@ -336,6 +405,42 @@ TEST_F(Window, F1ReachesTheApplicationsHelpWhichSaysItCannotStart) {
                   [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
     }
     QApplication::setStyle(style);
+    EXPECT_EQ(LogFile(), kLaunch);
+}
+
+// The help box as the platform's: Escape closes it also while the mouse holds OK down, and
+// Alt+Space opens its window menu instead of pressing OK.
+TEST_F(Window, TheHelpBoxTakesEscapeUnderAHeldButtonAndOpensItsMenuByAltSpace) {
+    for (const char* way : {"Escape under a held OK", "Alt+Space"}) {
+        SCOPED_TRACE(way);
+        m_dlg->GetSafeHwnd()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetSafeHwnd()));
+        bool closedByKey = false;
+        WithModal([&] { Key(Qt::Key_F1); },
+                  [&](QWidget* box) {
+                      QAbstractButton* ok = static_cast<QMessageBox*>(box)->buttons().value(0);
+                      ASSERT_NE(ok, nullptr);
+                      if (way[0] == 'E') {
+                          QTest::mousePress(ok, Qt::LeftButton);
+                          QTest::keyClick(ok, Qt::Key_Escape);
+                          closedByKey = !box->isVisible();
+                          QTest::mouseRelease(ok, Qt::LeftButton);
+                          return;
+                      }
+                      QTest::keyClick(ok, Qt::Key_Space, Qt::AltModifier);
+                      QWidget* menu = QApplication::activePopupWidget();
+                      ASSERT_NE(menu, nullptr);
+                      EXPECT_EQ(menu->parentWidget(), box);
+                      EXPECT_TRUE(box->isVisible());
+                      QTest::keyClick(menu, Qt::Key_Escape);
+                      QTest::keyClick(ok, Qt::Key_Escape); // leaves menu mode
+                      EXPECT_TRUE(box->isVisible());
+                      QTest::keyClick(ok, Qt::Key_Escape);
+                      closedByKey = !box->isVisible();
+                  },
+                  [](QWidget* box) { box->close(); });
+        EXPECT_TRUE(closedByKey);
+    }
     EXPECT_EQ(LogFile(), kLaunch);
 }
 

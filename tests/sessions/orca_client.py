@@ -14,8 +14,10 @@ import os
 # The harness the clients share (lib/), wherever the client is started from.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
+import pyatspi
 from gi.repository import GLib
-from atspi_support import application, check, find, finish, wait_for
+
+from atspi_support import application, check, find, finish, pump, wait_for
 
 DEBUG_FILE = sys.argv[1]
 COMPOSITOR = sys.argv[2] if len(sys.argv) > 2 else None
@@ -65,6 +67,21 @@ def record(former, event, new):
     return "Former State: %s\nEvent: %s\nNew State: %s\n" % (former, event, new)
 
 
+# What the program tells a screen reader beside the focus: a new state said at the focused
+# control, as a change of its description. The toolkit sends only the events that it has learnt
+# someone listens to, so the listener is registered before the walk begins.
+described = []
+
+
+def on_description(event):
+    try:
+        described.append((event.source.getRoleName(), str(event.any_data)))
+    except GLib.Error:  # gone by now
+        pass
+
+
+pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
+
 check(wait_for(lambda: "Exit push button." in spoken(), 20), "Orca reads the window: %r" % spoken())
 if COMPOSITOR and not give_keyboard(compositor, "protocol.txt"):
     sys.exit("the window has no keyboard")  # a Space on Exit would end the program
@@ -89,14 +106,23 @@ key("Tab", "Add DSA Local push button.")
 key("Tab", "Add DSA Remote push button.")
 key("Tab", "List with 9 items.", "Null.")
 said = key("Up", "Nominal.")
+# A button pressed for the user by the screen reader leaves the focus in the list: the new state
+# is the list's row and is said once, as the row, and the list tells it no second time.
+start, told = len(spoken()), len(described)
+find(application("yox").getChildAtIndex(0), "Change DSC Local", "push button").queryAction().doAction(0)
+check(wait_for(lambda: "Changing Local." in spoken()[start:]), "Orca says the new row: %r" % spoken()[start:])
+pump(1)  # a second telling would follow at once
+heard = spoken()[start:] + [text for role, text in described[told:] if role == "list"]
+check(sum("Changing Local" in s for s in heard) == 1, "the state said once in the list: %r" % heard)
 said += key("alt+r", "Restart and Clear Log push button.", "Null")
 check(said.count("Nominal.") + said.count("Nominal") == 1, "the forced state said once: %r" % said)
 
-# The window's menu opened by a key starts on its first item that can be chosen, which is said;
-# Escape goes back to the button the user was at.
-key("shift+F10", "Move.")
-key("Down", "Minimize.")
+# The window's menu opened by a key starts on its first item, greyed or not, which is said;
+# Escape goes back to the button the user was at, and Alt leaves the menu mode that Escape left.
+key("shift+F10", "Restore grayed.")
+key("Down", "Move.")
 key("Escape", "Restart and Clear Log push button.")
+send("alt")
 if COMPOSITOR:
     # Ended by Exit's own action rather than a key: a key that the program hands to the screen
     # reader as it quits is never given back to it.

@@ -198,8 +198,8 @@ if COMPOSITOR == "kwin":
           "KWin showed the window again: %r, active %r" % (compositor.window("YOX"), active()))
     check(size(dialog) == normal, "shown again at its normal size: %r" % (size(dialog),))
 
-# Shift+F10 and the Menu key open the window's menu on its first item that can be chosen; Escape
-# closes it and the focus is where it was. It comes after KWin's minimize: once a menu had been
+# Shift+F10 and the Menu key open the window's menu on its first item, greyed or not; Escape
+# closes it and the focus is where it was (Alt then leaves the menu mode that Escape left). It comes after KWin's minimize: once a menu had been
 # opened and closed by keys, the window went on saying it was active when KWin minimized it.
 for keys in (("Shift", "F10"), ("Menu",)):
     was = focused()
@@ -211,15 +211,15 @@ for keys in (("Shift", "F10"), ("Menu",)):
     check(opened, "%s opens the window's menu, named System: %r" % (name, events))
     if not opened:  # Escape without the menu would end the program
         continue
-    # Restore is greyed while the window has its normal size: Move is the first to be chosen.
-    check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Move", 1) in events),
-          "after %s the menu starts on Move: %r" % (name, events))
+    check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Restore", 1) in events),
+          "after %s the menu starts on Restore: %r" % (name, events))
     check(wait_for(lambda: keyboard_entered_since(mark)), "the menu has the keyboard")
     press("Escape")
     check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
           "Escape closes the window's menu opened by %s: %r" % (name, events))
     check(wait_for(lambda: focused() == was),
           "after %s and Escape the focus is back on %r, not %r" % (name, was, focused()))
+    press("Alt")
 
 # Tiled to the left half of an output that holds the window twice side by side, the window is
 # the compositor's, as a maximized one is (the toolkit reports no tiled state): it keeps the

@@ -3,7 +3,9 @@
 // agree on: the log's bytes, the enabled controls, the selected row, the focused control and
 // the pane's text. The same source is built for both platforms; differential.sh runs the two
 // with the same seeds and compares their lines.
-//   yox_differential SEED ACTIONS
+//   yox_differential SEED ACTIONS [all]
+// Without "all" only the keys and left clicks, the sequences a side that has no other actions
+// yet replays (the browser's); with it also the other buttons, drags and the system menu.
 #include "Flow.h"
 #include "TestSupport.h"
 #include "YOX.h"
@@ -34,8 +36,8 @@ struct Stroke {
     unsigned modifiers;
     const char* name;
 };
-// The keys a user presses in this window; those that open a window of their own (F1, the
-// system menu) are left out, since neither side could go on without closing it.
+// The keys a user presses in this window; F1, which opens a box of its own, is left out, and
+// the system menu's keys come in sequences of their own (below).
 const Stroke kStrokes[] = {
     {t::Tab, t::NoModifier, "Tab"},
     {t::Tab, t::Shift, "Shift+Tab"},
@@ -66,6 +68,76 @@ const Stroke kStrokes[] = {
     {'R', t::Alt, "Alt+R"},
     {'E', t::Alt, "Alt+E"},
 };
+
+using t::ListPlace;
+
+// Where a drag in the list starts or ends, or a click lands: a row, the blank part below the
+// rows, or outside the list above or below it.
+ListPlace RandomPlace(std::mt19937& random, bool outside) {
+    const unsigned pick = random() % (yox::flow::kStateCount + (outside ? 3 : 1));
+    if (pick < yox::flow::kStateCount)
+        return {ListPlace::Row, yox::flow::kListRows[pick]};
+    constexpr ListPlace::Kind kOther[] = {ListPlace::Blank, ListPlace::Above, ListPlace::Below};
+    return {kOther[pick - yox::flow::kStateCount]};
+}
+
+std::string PlaceName(const ListPlace& place) {
+    switch (place.kind) {
+    case ListPlace::Row:
+        return std::string(place.row);
+    case ListPlace::Blank:
+        return "(blank)";
+    case ListPlace::Above:
+        return "(above)";
+    case ListPlace::Below:
+        return "(below)";
+    }
+    return "?";
+}
+
+// A walk through the system menu by its keys: opened by Alt+Space (with Shift now and then),
+// a few moves in it (Escape then Down leaves it and opens it again), and an end that leaves menu
+// mode without choosing what the keys happened to land on: Escape twice, the letter of a greyed
+// item (Restore, Size), or Close's letter, which ends the program.
+std::vector<t::Stroke> MenuWalk(std::mt19937& random, std::string* name) {
+    const t::Stroke moves[] = {{t::Down}, {t::Up}, {t::Right}, {t::Home}, {t::End}};
+    const char* moveNames[] = {"Down", "Up", "Right", "Home", "End"};
+    std::vector<t::Stroke> keys;
+    const bool shift = random() % 4 == 0;
+    keys.push_back({t::Space, t::Alt | (shift ? t::Shift : t::NoModifier)});
+    *name = shift ? "Shift+Alt+Space" : "Alt+Space";
+    for (unsigned n = random() % 5; n > 0; --n) {
+        if (random() % 6 == 0) {
+            keys.push_back({t::Escape});
+            keys.push_back({t::Down});
+            *name += " Escape Down";
+            continue;
+        }
+        const unsigned move = random() % std::size(moves);
+        keys.push_back(moves[move]);
+        *name += std::string(" ") + moveNames[move];
+    }
+    switch (random() % 4) {
+    case 0:
+        keys.push_back({'R'});
+        *name += " R";
+        break;
+    case 1:
+        keys.push_back({'S'});
+        *name += " S";
+        break;
+    case 2:
+        keys.push_back({'C'});
+        *name += " C";
+        break;
+    default:
+        keys.push_back({t::Escape});
+        keys.push_back({t::Escape});
+        *name += " Escape Escape";
+        break;
+    }
+    return keys;
+}
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -114,8 +186,8 @@ std::unique_ptr<CFlowSimDlg> Open() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SEED ACTIONS\n", argv[0]);
+    if (argc < 3 || argc > 4 || (argc == 4 && std::string(argv[3]) != "all")) {
+        std::fprintf(stderr, "usage: %s SEED ACTIONS [all]\n", argv[0]);
         return 2;
     }
     if (AfxGetApp() != &theApp || !t::StartHeadlessApp())
@@ -130,11 +202,59 @@ int main(int argc, char** argv) {
     std::printf("0 launch | %s\n", Report(*dlg).c_str());
     constexpr unsigned kClicks = std::size(kControls);
     constexpr unsigned kRows = yox::flow::kStateCount;
-    constexpr unsigned kKinds = kClicks + kRows + std::size(kStrokes);
+    constexpr unsigned kKeys = std::size(kStrokes);
+    // Beside the left clicks, rows and keys: clicks with the other buttons, drags in the list, a
+    // click below its rows, a press held over Escape and walks through the system menu.
+    enum : unsigned { kOtherButton, kDrag, kBlank, kHeldEscape, kMenu, kMouseKinds };
+    constexpr unsigned kWeights[kMouseKinds] = {4, 6, 1, 1, 4};
+    unsigned mouseKinds = 0;
+    for (unsigned w : kWeights)
+        mouseKinds += w;
+    const unsigned kKinds = kClicks + kRows + kKeys + (argc == 4 ? mouseKinds : 0);
     for (long step = 1; step <= actions; ++step) {
-        const unsigned pick = random() % kKinds;
+        unsigned pick = random() % kKinds;
         std::string action;
-        if (pick < kClicks && kControls[pick] == IDC_STATE_LIST) {
+        if (pick >= kClicks + kRows + kKeys) {
+            pick -= kClicks + kRows + kKeys;
+            unsigned kind = 0;
+            while (pick >= kWeights[kind])
+                pick -= kWeights[kind++];
+            if (kind == kOtherButton) {
+                const t::Button button = random() % 2 ? t::Button::Right : t::Button::Middle;
+                action = button == t::Button::Right ? "right " : "middle ";
+                const unsigned target = random() % (kClicks + 2);
+                if (target < kClicks) {
+                    action += "click " + std::to_string(kControls[target]);
+                    t::ClickControl(*dlg, kControls[target], button);
+                } else {
+                    const ListPlace at = RandomPlace(random, false);
+                    action += "click on " + PlaceName(at);
+                    t::ClickInList(*dlg, IDC_STATE_LIST, at, button);
+                }
+            } else if (kind == kDrag) {
+                const ListPlace from = RandomPlace(random, false);
+                const ListPlace to = RandomPlace(random, true);
+                action = "drag " + PlaceName(from) + " -> " + PlaceName(to);
+                t::PressInList(*dlg, IDC_STATE_LIST, from);
+                t::MoveInList(*dlg, IDC_STATE_LIST, to);
+                t::ReleaseInList(*dlg, IDC_STATE_LIST, to);
+            } else if (kind == kBlank) {
+                action = "click below the rows";
+                t::ClickInList(*dlg, IDC_STATE_LIST, {ListPlace::Blank});
+            } else if (kind == kHeldEscape) {
+                const char* row = yox::flow::kListRows[random() % kRows];
+                action = std::string("press ") + row + " Escape";
+                t::PressInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
+                t::PressKey(*dlg, t::Escape);
+                t::ReleaseInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
+            } else {
+                std::string walk;
+                const std::vector<t::Stroke> keys = MenuWalk(random, &walk);
+                action = "menu " + walk;
+                if (!t::PressKeys(*dlg, keys))
+                    action += " (left open)";
+            }
+        } else if (pick < kClicks && kControls[pick] == IDC_STATE_LIST) {
             action = "row click"; // the list is clicked on its rows, below
             const char* row = yox::flow::kListRows[random() % kRows];
             action += std::string(" ") + row;

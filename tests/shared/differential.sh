@@ -17,9 +17,9 @@ trap 'rm -rf "$out"' EXIT
 status=0
 for seed in "$@"; do
   QT_QPA_PLATFORM="offscreen:configfile=$here/../qt/offscreen-screen.json" \
-    "$linux" "$seed" "$actions" >"$out/linux" 2>"$out/linux.err" || true
+    "$linux" "$seed" "$actions" all >"$out/linux" 2>"$out/linux.err" || true
   # The Windows program's standard output ends its lines with CR LF.
-  bash "$here/../win32/run-under-wine.sh" "$windows" "$seed" "$actions" 2>"$out/windows.err" |
+  bash "$here/../win32/run-under-wine.sh" "$windows" "$seed" "$actions" all 2>"$out/windows.err" |
     tr -d '\r' >"$out/windows" || true
   if cmp -s "$out/linux" "$out/windows" && [ "$(wc -l <"$out/linux")" -eq $((actions + 1)) ]; then
     echo "seed $seed: $actions actions, the same after every one"

@@ -138,6 +138,17 @@ TEST(DialogRules, AWindowThatDoesNotFitShrinksUntilItDoesAndNoFurther) {
         EXPECT_EQ(du.baseX, c.normal.baseX);
         EXPECT_EQ(du.baseY, c.normal.baseY);
     }
+    // The shrunk size rounds to whole pixels inside the room, whatever the font's base units.
+    for (int baseX = 5; baseX <= 10; ++baseX)
+        for (int baseY = 11; baseY <= 20; ++baseY)
+            for (double scale : {1.0, 1.25, 1.5, 2.0})
+                for (int w = 160; w <= 1000; w += 37)
+                    for (int h = 120; h <= 700; h += 41) {
+                        const yox::DialogUnits du =
+                            yox::FitUnits(kMain, {scale, baseX, baseY}, 0, 0, {0, 0, w, h});
+                        ASSERT_LE(du.ToPixelsX(kMain.cx), w) << baseX << " x " << baseY;
+                        ASSERT_LE(du.ToPixelsY(kMain.cy), h) << baseX << " x " << baseY;
+                    }
     // Where it fits, and where nothing would help, the units stay.
     EXPECT_EQ(yox::FitUnits(kMain, {}, 2, 26, {0, 0, 1280, 800}).scale, 1.0);
     EXPECT_EQ(yox::FitUnits(kMain, {}, 0, 0, {0, 0, 815, 553}).scale, 1.0);

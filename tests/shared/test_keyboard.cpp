@@ -545,6 +545,60 @@ TEST_F(Keyboard, OnlyF1AloneAsksForHelp) {
 }
 // ---- end of F1 ----
 
+// ---- The system menu by keyboard ----
+
+// Alt+Space (with Shift too) opens the window's menu on its first item, Restore, greyed while
+// the window is normal, and the arrows pass greyed items too; Right and Left wrap to the first
+// item (the window has no menu bar to move along);
+// Escape closes the menu and leaves the window in menu mode, which Down opens again and a second
+// Escape leaves; the letter of a greyed item closes the menu, menu mode and all.
+TEST_F(Keyboard, TheSystemMenuByKeyboard) {
+    using yox::test::Stroke;
+    struct Case {
+        const char* name;
+        std::vector<Stroke> keys;
+        bool ended;
+    };
+    const Stroke menu{Space, Alt}, escape{Escape}, enter{Return}, down{Down};
+    const Case cases[] = {
+        {"Escape, Escape leaves the menu only", {menu, escape, escape}, false},
+        {"a third Escape is the window's", {menu, escape, escape, escape}, true},
+        {"Down opens it again", {menu, escape, down, escape, escape}, false},
+        {"with Shift too", {{Space, Alt | Shift}, escape, escape}, false},
+        {"from Restore down to Close", {menu, down, down, down, down, down, enter}, true},
+        {"Right wraps to Restore",
+         {menu, down, {Right}, down, down, down, down, down, enter},
+         true},
+        {"Left wraps to Restore too",
+         {menu, down, {Left}, down, down, down, down, down, enter},
+         true},
+        {"a greyed item's letter closes the menu", {menu, {'R'}, escape}, true},
+        {"in and out of menu mode",
+         {menu, escape, down, {Right}, escape, down, {Up}, {'S'}},
+         false},
+        {"each Escape after Down", {menu, escape, down, escape, down, escape, escape}, false},
+    };
+    OnFreshWindows(cases, [this](const Case& c) {
+        EXPECT_TRUE(yox::test::PressKeys(*m_dlg, c.keys)) << "the menu stayed open";
+        EXPECT_EQ(m_dlg->IsEnded(), c.ended);
+        if (!c.ended) {
+            EXPECT_EQ(Focus(), IDCANCEL);
+        }
+        EXPECT_EQ(LogFile(), kLaunch);
+    });
+}
+
+// Menu mode holds whatever had the focus: here a button that Tab reached from a clicked row.
+TEST_F(Keyboard, MenuModeHoldsFromWhereverTheFocusWas) {
+    ClickRow("Add Failed");
+    Key(Tab);
+    ASSERT_EQ(Focus(), IDC_RESTART);
+    EXPECT_TRUE(yox::test::PressKeys(
+        *m_dlg, {{Space, Alt}, {Escape}, {Down}, {Right}, {Escape}, {Down}, {Up}, {'S'}}));
+    EXPECT_FALSE(m_dlg->IsEnded());
+    EXPECT_EQ(Focus(), IDC_RESTART);
+}
+
 TEST_F(Keyboard, TheWindowOpensCentredOnTheWorkArea) {
     const ScreenRect area = yox::test::WorkArea(*m_dlg);
     const ScreenRect frame = yox::test::WindowFrame(*m_dlg);

@@ -5,6 +5,7 @@
 
 #include "App.h"
 #include "BackendSupport.h"
+#include "Dialog.h"
 #include "Resources.h"
 #include "Wnd.h"
 
@@ -54,6 +55,31 @@ std::string ControlText(const CWnd& dialog, int id) {
     CString text;
     control->GetWindowText(text);
     return text.str();
+}
+
+bool HeightOfPlace(ListPlace::Kind kind, int rowsEnd, int top, int bottom, int* y) {
+    constexpr int kOutside = 20; // pixels past the list's edge
+    switch (kind) {
+    case ListPlace::Blank:
+        if (rowsEnd >= bottom - 1)
+            return false;
+        *y = (rowsEnd + bottom) / 2;
+        return true;
+    case ListPlace::Above:
+        *y = top - kOutside;
+        return true;
+    case ListPlace::Below:
+        *y = bottom + kOutside;
+        return true;
+    case ListPlace::Row:
+        break;
+    }
+    return false;
+}
+
+bool HasEnded(const CWnd& dialog) {
+    const auto* box = dynamic_cast<const CDialog*>(&dialog);
+    return box && box->IsEnded();
 }
 
 int ControlOf(const CWnd& dialog, HWND window) {

@@ -6,6 +6,8 @@
 #include "Drive.h"
 #include "Files.h"
 
+#include <vector>
+
 namespace yox::test {
 
 // ---- The keyboard, the focus and the window's place ----
@@ -37,6 +39,15 @@ bool WaitUntilActive(const CWnd& dialog);
 // in `dialog`'s window, as a user at the keyboard does, and lets the window handle it; false
 // for a key this does not know.
 bool PressKey(const CWnd& dialog, int key, unsigned modifiers = NoModifier);
+// Keys typed ahead: `strokes` pressed one after another without waiting for the window, which
+// then handles them all; a menu or a move of the window that a key opens takes the keys after
+// it, as it does on every platform. False for a key this does not know, or when a menu or a box is
+// still open after them (it is closed then, so that the test can go on).
+struct Stroke {
+    int key;
+    unsigned modifiers = NoModifier;
+};
+bool PressKeys(const CWnd& dialog, const std::vector<Stroke>& strokes);
 // The identifier of the control of `dialog` that has the focus, or that the window holds it
 // for (a button that has disabled itself keeps it); 0 when the window has it for none of its
 // controls, -1 when the focus is outside the window.

@@ -15,6 +15,7 @@ WriteFileFn g_write = nullptr;
 FlushFn g_flush = nullptr;
 std::string g_calls;
 bool g_failFlushes = false;
+bool g_shortWrites = false;
 
 // This executable's slot through which its code calls `name` of KERNEL32, or null.
 void** ImportSlot(const char* name) {
@@ -72,6 +73,8 @@ void Note(const char* call, HANDLE h) {
 
 BOOL WINAPI WatchedWriteFile(HANDLE h, LPCVOID data, DWORD size, LPDWORD written,
                              LPOVERLAPPED overlapped) {
+    if (g_shortWrites && size > 1 && IsLog(h))
+        size /= 2;
     const BOOL ok = g_write(h, data, size, written, overlapped);
     if (ok && size > 0)
         Note("write", h);
@@ -94,6 +97,7 @@ BOOL WINAPI WatchedFlushFileBuffers(HANDLE h) {
 FileCallWatch::FileCallWatch() {
     g_calls.clear();
     g_failFlushes = false;
+    g_shortWrites = false;
     g_write = reinterpret_cast<WriteFileFn>(
         Redirect("WriteFile", reinterpret_cast<void*>(&WatchedWriteFile)));
     g_flush = reinterpret_cast<FlushFn>(
@@ -113,4 +117,8 @@ std::string FileCallWatch::Take() {
 
 void FileCallWatch::FailFlushes(bool fail) {
     g_failFlushes = fail;
+}
+
+void FileCallWatch::ShortWrites(bool shortWrites) {
+    g_shortWrites = shortWrites;
 }

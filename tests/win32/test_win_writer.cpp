@@ -1,7 +1,8 @@
 // The log writer's guarantees on the platform's file calls, seen from outside: each record is
-// flushed before the window shows it, a record whose flush fails is taken back, and while an
-// instance stopped holding the writers' lock keeps it, the others' records fail after a bounded
-// wait but nothing stops.
+// flushed before the window shows it, a record whose flush fails or that goes in only in part is
+// taken back, a log replaced or removed under the program or not openable at first is written
+// again by its name, and while an instance stopped holding the writers' lock keeps it, the
+// others' records fail after a bounded wait but nothing stops.
 #include "FileCallWatch.h"
 #include "TestHooks.h"
 #include "WinSupport.h"
@@ -54,6 +55,103 @@ TEST_F(Writer, EachRecordIsFlushedBeforeTheWindowShowsItAndAFailedFlushTakesItBa
     ASSERT_EQ(m_diag.size(), 2u);
     EXPECT_EQ(m_diag[0].rfind(Said("cannot flush: "), 0), 0u) << m_diag[0];
     EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+// A device that fills up in the middle of a record takes part of it and reports success for
+// that part: the part is taken back, the failure is said once, and writing goes on once there
+// is room again.
+TEST_F(Writer, AShortWriteLeavesNoTornRecord) {
+    FileCallWatch watch;
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    const std::string before = kLaunch + Record("Null", "Add DSA Local", "Adding Local");
+    watch.ShortWrites(true);
+    Click(IDC_SUCCEEDED);
+    Click(IDC_CHANGE_LOCAL);
+    EXPECT_EQ(m_dlg->State().str(), "Changing Local") << "the simulation goes on";
+    EXPECT_EQ(LogFile(), before) << "part of a record was left in the log";
+    watch.ShortWrites(false);
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), before + Record("Changing Local", "Succeeded", "Nominal"));
+    ASSERT_EQ(m_diag.size(), 2u);
+    EXPECT_EQ(m_diag[0].rfind(Said("cannot write: "), 0), 0u) << m_diag[0];
+    EXPECT_EQ(m_diag[1], Said("written again"));
+}
+
+// The host system's name of a file in the working directory, where the compatibility layer
+// tells it; empty elsewhere.
+std::string HostName(const wchar_t* name) {
+    using Fn = char*(__cdecl*)(const wchar_t*);
+    const auto fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* host = fn ? fn(name) : nullptr;
+    if (!host)
+        return {};
+    std::string path = host;
+    ::HeapFree(::GetProcessHeap(), 0, host);
+    return path;
+}
+
+// Runs a command of the host system and waits until `gone` is no more: the compatibility layer
+// passes on neither its end nor its exit status.
+bool RunOnHostUntilGone(std::string line, const char* gone) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                          &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    for (const ULONGLONG deadline = ::GetTickCount64() + 20000; ::GetTickCount64() < deadline;
+         ::Sleep(10))
+        if (::GetFileAttributesA(gone) == INVALID_FILE_ATTRIBUTES)
+            return true;
+    return false;
+}
+
+// A log replaced under the program (an editor saves by renaming a new file over it) or removed:
+// every later record goes to the file of that name, created where there is none, and that is
+// said once. The platform's own rename refuses to replace a file held open under the
+// compatibility layer, and its delete leaves the name until the last handle goes: the host's
+// `mv` and `rm` do what a user's editor or shell beside the program does.
+TEST_F(Writer, ALogReplacedOrRemovedKeepsEveryLaterRecord) {
+    if (HostName(L"YOXLog.txt").empty())
+        GTEST_SKIP() << "the host's mv and rm run only under the compatibility layer";
+    const std::string other = Record("Nominal", "Ended", "Null");
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        TempWorkDir dir;
+        m_diag.clear();
+        Launch();
+        Click(IDC_ADD_LOCAL);
+        WriteBytes("saved.tmp", other);
+        const std::string log = HostName(L"YOXLog.txt"), saved = HostName(L"saved.tmp");
+        ASSERT_TRUE(replaced ? RunOnHostUntilGone("Z:\\bin\\mv " + saved + " " + log, "saved.tmp")
+                             : RunOnHostUntilGone("Z:\\bin\\rm " + log, "YOXLog.txt"));
+        Click(IDC_SUCCEEDED);
+        Click(IDC_CHANGE_LOCAL);
+        EXPECT_EQ(LogFile(), (replaced ? other : "") +
+                                 Record("Adding Local", "Succeeded", "Nominal") +
+                                 Record("Nominal", "Change DSC Local", "Changing Local"));
+        EXPECT_EQ(m_diag, std::vector<std::string>{
+                              Said(replaced ? "replaced; writing goes on in the new file"
+                                            : "removed; writing goes on in a new file")});
+        m_dlg.reset();
+    }
+}
+
+// A log that cannot be opened at the start (its name a directory) is opened by the first record
+// after the directory has gone, and that writing works again is said.
+TEST_F(Writer, ALogThatCouldNotBeOpenedIsOpenedOnceItCanBe) {
+    ASSERT_TRUE(::CreateDirectoryA("YOXLog.txt", nullptr));
+    Launch();
+    Click(IDC_ADD_LOCAL);
+    ASSERT_TRUE(::RemoveDirectoryA("YOXLog.txt"));
+    Click(IDC_SUCCEEDED);
+    EXPECT_EQ(LogFile(), Record("Adding Local", "Succeeded", "Nominal"));
+    EXPECT_EQ(m_diag, (std::vector<std::string>{Said("cannot open for appending: Is a directory"),
+                                                Said("written again")}));
 }
 
 // The lock's range, which every instance takes before it appends.

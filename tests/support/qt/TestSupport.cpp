@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <utility>
@@ -39,7 +40,19 @@ constexpr std::pair<int, Qt::Key> kKeyCodes[] = {
     {Escape, Qt::Key_Escape}, {F1, Qt::Key_F1},         {F4, Qt::Key_F4}};
 } // namespace
 
-bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
+namespace {
+// A window manager gives the activation back to the window once its popup menu has closed;
+// the offscreen platform does only when asked.
+void GiveActivationBack(QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (QApplication::activeWindow() != window && window->isVisible() &&
+        !QApplication::activePopupWidget() && (!modal || modal == window)) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+}
+
+bool Press(const CWnd& dialog, int key, unsigned modifiers) {
     Qt::Key qtKey = Qt::Key_unknown;
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
         qtKey = static_cast<Qt::Key>(key); // the toolkit's codes for these are their characters
@@ -57,11 +70,55 @@ bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
         qtModifiers |= Qt::ControlModifier;
     if (modifiers & Alt)
         qtModifiers |= Qt::AltModifier;
-    // The toolkit gives a key to the focused widget, else to the active window.
+    // The toolkit gives a key to an open popup menu, else to the focused widget (of whichever
+    // window: a box that a key opened takes the keys typed after it), else to the dialog.
     QWidget* window = dialog.GetSafeHwnd();
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window, qtKey, qtModifiers);
+    GiveActivationBack(window);
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = window;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup;
+    QTest::keyClick(target, qtKey, qtModifiers);
     return true;
+}
+} // namespace
+
+bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
+    return PressKeys(dialog, {{key, modifiers}});
+}
+
+bool PressKeys(const CWnd& dialog, const std::vector<Stroke>& strokes) {
+    // Each key from the event loop, after what the one before queued has run: a modal box or
+    // loop that a key opens gets the keys that follow from inside it, as a user's.
+    bool known = true;
+    size_t next = 0;
+    QTimer typist;
+    typist.setInterval(0);
+    bool leftOpen = false;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (next == strokes.size()) {
+            typist.stop();
+            // A box the keys opened and left open holds this loop: closed, so the test goes on.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != dialog.GetSafeHwnd()) {
+                leftOpen = true;
+                modal->close();
+            }
+            return;
+        }
+        const Stroke& stroke = strokes[next++];
+        known = Press(dialog, stroke.key, stroke.modifiers) && known;
+    });
+    typist.start();
+    const bool typed = QTest::qWaitFor([&] { return !typist.isActive(); });
+    typist.stop();
+    QCoreApplication::processEvents(); // what the last key queued
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    GiveActivationBack(dialog.GetSafeHwnd());
+    return typed && known && !popup && !leftOpen;
 }
 
 int FocusedControl(const CWnd& dialog) {

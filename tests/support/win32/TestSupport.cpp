@@ -49,17 +49,36 @@ constexpr std::pair<int, WORD> kKeyCodes[] = {
     {Escape, VK_ESCAPE}, {F1, VK_F1},       {F4, VK_F4}};
 } // namespace
 
-bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
-    WORD vk = 0;
+namespace {
+WORD VirtualKey(int key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        vk = static_cast<WORD>(key); // the platform's codes for these are their characters
+        return static_cast<WORD>(key); // the platform's codes for these are their characters
     for (const auto& [name, code] : kKeyCodes)
         if (key == name)
-            vk = code;
-    if (!vk)
-        return false;
-    // The keypad's Enter is the main one's code from the extended part of the keyboard.
-    const DWORD extended = key == Enter ? KEYEVENTF_EXTENDEDKEY : 0;
+            return code;
+    return 0;
+}
+
+// Set when a menu or a box that the keys opened is still open after them.
+bool g_leftOpen = false;
+HWND g_typedInto = nullptr;
+
+// The keys end in a menu or a box that is still open: its loop holds the thread, and only a
+// timer reaches it there. It is closed, so that the test goes on.
+void CALLBACK EndLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    g_leftOpen = true;
+    ::EndMenu();
+    if (const HWND box = ::GetActiveWindow(); box && box != g_typedInto)
+        ::PostMessageW(box, WM_CLOSE, 0, 0);
+}
+} // namespace
+
+bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
+    return PressKeys(dialog, {{key, modifiers}});
+}
+
+bool PressKeys(const CWnd& dialog, const std::vector<Stroke>& strokes) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD code, bool up, DWORD flags = 0) {
         INPUT in{};
@@ -70,19 +89,30 @@ bool PressKey(const CWnd& dialog, int key, unsigned modifiers) {
     };
     const std::pair<unsigned, WORD> held[] = {
         {Shift, VK_SHIFT}, {Control, VK_CONTROL}, {Alt, VK_MENU}};
-    for (const auto& [modifier, code] : held)
-        if (modifiers & modifier)
-            add(code, false);
-    add(vk, false, extended);
-    add(vk, true, extended);
-    for (auto it = std::rbegin(held); it != std::rend(held); ++it)
-        if (modifiers & it->first)
-            add(it->second, true);
+    for (const Stroke& stroke : strokes) {
+        const WORD vk = VirtualKey(stroke.key);
+        if (!vk)
+            return false;
+        // The keypad's Enter is the main one's code from the extended part of the keyboard.
+        const DWORD extended = stroke.key == Enter ? KEYEVENTF_EXTENDEDKEY : 0;
+        for (const auto& [modifier, code] : held)
+            if (stroke.modifiers & modifier)
+                add(code, false);
+        add(vk, false, extended);
+        add(vk, true, extended);
+        for (auto it = std::rbegin(held); it != std::rend(held); ++it)
+            if (stroke.modifiers & it->first)
+                add(it->second, true);
+    }
     add(kSentinelKey, true);
+    g_leftOpen = false;
+    g_typedInto = dialog.GetSafeHwnd();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 5000, EndLeftOpen);
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     const bool arrived = Pump(dialog.GetSafeHwnd(), WM_KEYUP, kSentinelKey);
     Pump(dialog.GetSafeHwnd()); // what the keys posted
-    return arrived;
+    ::KillTimer(nullptr, timer);
+    return arrived && !g_leftOpen;
 }
 
 int FocusedControl(const CWnd& dialog) {
