@@ -21,6 +21,7 @@
 
 namespace {
 std::unique_ptr<QApplication> g_qtApp;
+QApplication* g_keptToTheEnd = nullptr; // see AfxWinTerm
 
 // The toolkit's own line about a lost display: ours, below, says it instead.
 QtMessageHandler g_toolkitHandler = nullptr;
@@ -166,6 +167,11 @@ void yox::qt::RemoveMadeRuntimeDir() {
 }
 
 void AfxWinTerm() {
+    // The toolkit's Wayland connection may not end: its event thread can wait for ever for a
+    // read that the main thread had begun, and the connection's destructor waits for that
+    // thread. There the toolkit is left to the process's end, still reachable.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        g_keptToTheEnd = g_qtApp.release();
     g_qtApp.reset();
     yox::qt::RemoveMadeRuntimeDir();
 }

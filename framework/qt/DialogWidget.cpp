@@ -161,8 +161,13 @@ void DialogWidget::Centre() {
     if (!area.isValid())
         return;
     QMargins margins = FrameOf(this).margins;
-    if (!isVisible() && m_centreOver) // before the first show: assume the owner's frame
+    if (!isVisible() && m_centreOver) { // before the first show: assume the owner's frame
         margins = FrameOf(m_centreOver).margins;
+        // less the sizing handle that a manager may draw at the owner's bottom: a window
+        // without a sizing border has a bottom edge as wide as its sides
+        if (m_fixedSize)
+            margins.setBottom(margins.left());
+    }
     const QSize frame = size().grownBy(margins);
     const QSize whole = frame + FrameRounding(frame - size(), screen());
     const CPoint at = CentredPosition(whole.width(), whole.height(), ToRect(area), !m_centreOver);
@@ -249,8 +254,12 @@ bool DialogWidget::event(QEvent* event) {
     // managers have put it around the window.
     if (event->type() == QEvent::WindowActivate && std::exchange(m_centrePending, false))
         CentreInFrame();
-    if (event->type() == QEvent::Move || event->type() == FrameExtentsChange())
+    if (event->type() == QEvent::Move || event->type() == FrameExtentsChange()) {
         KeepCentred();
+        // The size the window manager answered with, which the toolkit may not have been told.
+        if (m_fixedSize && FrameOf(this).client.size() != m_clientSize)
+            m_sizeCheck.start();
+    }
     if (event->type() == FrameExtentsChange())
         return true;
     return QWidget::event(event);
@@ -323,7 +332,10 @@ void DialogWidget::resizeEvent(QResizeEvent* event) {
     // A window manager that lets a user drag the size anyway gets the normal size back. Looked
     // at once the size and the state have kept still a while: a manager may grow a window it
     // maximizes before it says so, and say that it restored it before it gives the size back.
-    if (m_fixedSize && size() != m_clientSize)
+    // A Wayland compositor gives each size itself: one that tiles the window is not told as a
+    // state by the toolkit, and a size asked back would be tiled again, for ever.
+    if (m_fixedSize && size() != m_clientSize &&
+        QGuiApplication::platformName() != QLatin1String("wayland"))
         m_sizeCheck.start();
     QWidget::resizeEvent(event);
 }
@@ -332,10 +344,14 @@ void DialogWidget::CheckSize() {
     // A busy program may get here before it has heard that the window manager maximized or
     // restored the window, so the server is asked too: a resize then would move the window to
     // where the maximized one stood, or undo the maximize.
-    if (size() != m_clientSize &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
-        !ManagerHasMaximized(this) && FrameOf(this).client.size() != m_clientSize)
+    if (FrameOf(this).client.size() == m_clientSize ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
+        ManagerHasMaximized(this))
+        return;
+    if (size() != m_clientSize)
         resize(m_clientSize);
+    else // the manager kept the size the window had before it was fitted
+        RequestSizeAgain(this);
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {

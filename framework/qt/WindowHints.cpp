@@ -292,4 +292,20 @@ void MoveFrameTo(QWidget* window, QPoint at) {
     window->move(at);
 }
 
+void RequestSizeAgain(QWidget* window) {
+#ifdef YOX_HAVE_XCB
+    if (xcb_connection_t* connection = ConnectionOf(window)) {
+        const qreal ratio = window->devicePixelRatioF() > 0 ? window->devicePixelRatioF() : 1.0;
+        const std::uint32_t size[2] = {
+            static_cast<std::uint32_t>(qRound(window->width() * ratio)),
+            static_cast<std::uint32_t>(qRound(window->height() * ratio))};
+        xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(connection);
+    }
+#else
+    (void)window;
+#endif
+}
+
 } // namespace yox::qt

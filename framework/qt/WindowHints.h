@@ -27,6 +27,10 @@ struct WindowFrame {
 WindowFrame FrameOf(const QWidget* window);
 // Puts the window's frame's top left corner at `at`, by the same frame.
 void MoveFrameTo(QWidget* window, QPoint at);
+// Asks for the window's size again although the toolkit holds it already. An X window manager
+// may answer a resize with the size the window had, which the X server then never reports as a
+// change: the toolkit goes on holding the size it asked for, and would send nothing.
+void RequestSizeAgain(QWidget* window);
 // The event a top-level window is posted when an X window manager sets its frame's extents, once
 // WatchFrameExtents has been called in this program.
 QEvent::Type FrameExtentsChange();

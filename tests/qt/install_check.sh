@@ -42,8 +42,8 @@ test -s share/icons/hicolor/scalable/apps/$id.svg
 grep -q '^MIT License' share/doc/yox/LICENSE
 
 # The tool runs from there, links no test framework, and both manual pages read cleanly.
-bin/yox_flowdiagram --help | grep -q -- '--log FILE'
-if readelf -d bin/yox_flowdiagram | grep -q 'libQt6Test'; then
+grep -q -- '--log FILE' <<<"$(bin/yox_flowdiagram --help)"
+if grep -q 'libQt6Test' <<<"$(readelf -d bin/yox_flowdiagram)"; then
   echo "the installed yox_flowdiagram links Qt Test"; exit 1
 fi
 for page in share/man/man1/yox.1 share/man/man1/yox_flowdiagram.1; do

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads and drives the YOX window the way a screen reader does, through AT-SPI only.
 
-Usage: atspi_client.py APP-NAME   (the program already running, in the current directory,
-on an AT-SPI bus of its own). Exits non-zero with the first difference found.
+Usage: atspi_client.py APP-NAME READY-FILE   (in the current directory, on an AT-SPI bus of its
+own; the program is started once READY-FILE exists, when the client listens). Exits non-zero
+with the first difference found.
 """
 import sys
 import os
@@ -12,10 +13,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import time
 
 import pyatspi
+from gi.repository import GLib
 import atspi_support
-from atspi_support import check, find, finish, pump, wait_for
+from atspi_support import caught_up, check, find, finish, wait_for
+from flow_table import LIST_ROWS, enable_set
 
-APP = sys.argv[1]
+APP, READY = sys.argv[1:3]
 
 # The tree a screen reader walks, written from the window's template: role, name, children.
 EXPECTED_TREE = [
@@ -36,11 +39,7 @@ EXPECTED_TREE = [
             ("push button", "Erred-Deleted", []),
             ("push button", "Ended", []),
         ]),
-        ("list", "State (Click to force)", [
-            ("list item", name, []) for name in (
-                "Add Failed", "Adding Local", "Adding Remote", "Changing Local",
-                "Changing Remote", "Deleted", "Deleting", "Nominal", "Null")
-        ]),
+        ("list", "State (Click to force)", [("list item", name, []) for name in LIST_ROWS]),
         ("label", "State (Click to force)", []),
         ("label", "Log view", []),
         ("label", "Log view", []),  # the log view pane, named by what it is while empty
@@ -81,18 +80,19 @@ def on_event(event):
         strays.append((event.type, event.source.getRoleName(), event.source.name))
 
 
+# Listening before the program starts: the toolkit sends only the events that it has learnt
+# someone listens to, and learns that at its start.
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed:selected",
+                                       "object:text-changed:insert",
+                                       "object:state-changed:showing",
+                                       *ENABLING)
+open(READY, "w").close()
 app = find_app()
 check(tree(app) == EXPECTED_TREE, "the tree of roles and names:\n%r" % (tree(app),))
 dialog = app.getChildAtIndex(0)
 pane = next(c for c in dialog if c.getRoleName() == "label" and c.description == "Log view")
 state_list = find(dialog, "State (Click to force)", "list")
 check(pane.name == "Log view" and pane.queryText().getText(0, -1) == "", "the pane starts empty")
-
-pyatspi.Registry.registerEventListener(on_event, "object:state-changed:selected",
-                                       "object:text-changed:insert",
-                                       "object:state-changed:showing",
-                                       *ENABLING)
-pump(0.3)
 
 
 def button(name):
@@ -133,7 +133,7 @@ def replay_step(name, expected_text):
           "%s: the pane reads %r, not %r" % (name, expected_text, pane.queryText().getText(0, -1)))
     check(pane.name == expected_text, "%s: the pane's name is its text" % name)
     check(pane.description == "Log view", "%s: the pane's description stays" % name)
-    pump(0.3)  # every event the handler raised has arrived by now
+    caught_up(dialog)  # every event the handler raised
     inserts = [e for e in events if e[0] == "object:text-changed:insert" and e[2] == "label"]
     check(len(inserts) == 1, "%s: one text change announced, not %d" % (name, len(inserts)))
 
@@ -174,32 +174,32 @@ rows = [item.name for item in state_list]
 state_list.queryTable().addRowSelection(rows.index("Deleting"))
 item = find(state_list, "Nominal", "list item").queryAction()
 item.doAction([item.getName(i) for i in range(item.nActions)].index("Toggle"))
-pump(0.5)  # whatever those actions would have done has been done by now
+caught_up(dialog)  # the actions above have been handled
 check(log_bytes() == before, "behind the About box nothing was written: %r" % (log_bytes(),))
 check(selected_state() == "Null", "behind the About box the state stays Null, not %r" % (selected_state(),))
 check(about_box() is not None, "the About box is still open")
 ok = find(about_box(), "OK", "push button").queryAction()
 ok.doAction([ok.getName(i) for i in range(ok.nActions)].index("Press"))
 check(wait_for(lambda: about_box() is None), "the About box closes")
-check(wait_for(lambda: enabled_buttons() == "11000000" and
+check(wait_for(lambda: enabled_buttons() == enable_set("Null") and
                state_list.getState().contains(pyatspi.STATE_ENABLED)),
       "after the About box the controls are as before: %s" % enabled_buttons())
 
 # A session through the accessibility interfaces alone.
 events.clear()
 press("Add DSA Local")
-expect_state("Adding Local", "00001110", "Press on Add DSA Local")
+expect_state("Adding Local", enable_set("Adding Local"), "Press on Add DSA Local")
 events.clear()
 press("Succeeded")
-expect_state("Nominal", "00110010", "Press on Succeeded")
+expect_state("Nominal", enable_set("Nominal"), "Press on Succeeded")
 rows = [item.name for item in state_list]
 events.clear()
 state_list.queryTable().addRowSelection(rows.index("Deleting"))
-expect_state("Deleting", "00001010", "selecting Deleting in the list")
+expect_state("Deleting", enable_set("Deleting"), "selecting Deleting in the list")
 events.clear()
 item = find(state_list, "Adding Remote", "list item").queryAction()
 item.doAction([item.getName(i) for i in range(item.nActions)].index("Toggle"))
-expect_state("Adding Remote", "00011110", "toggling the row Adding Remote")
+expect_state("Adding Remote", enable_set("Adding Remote"), "toggling the row Adding Remote")
 
 # The replay, as the pane holds each record: the whole of it, line ends as held, "&" prefixes
 # resolved, high bytes decoded as drawn.
@@ -221,19 +221,22 @@ replay_step("Show Log", records[0])
 check(not state_list.getState().contains(pyatspi.STATE_ENABLED), "the list is disabled")
 # A disabled list takes no selection, from assistive technology either.
 state_list.queryTable().addRowSelection(rows.index("Nominal"))
-pump(0.3)
+caught_up(dialog)
 check(selected_state() == "Adding Remote", "the disabled list kept its row, not %r" % (selected_state(),))
 for text in records[1:]:
     replay_step("Next State Trans.", text)
 events.clear()
 press("Next State Trans.")
-expect_state("Null", "11000000", "the end of the replay")
+expect_state("Null", enable_set("Null"), "the end of the replay")
 check(pane.queryText().getText(0, -1) == "" and pane.name == "Log view",
       "the pane is blank after the replay, and named")
 # The list disabled and enabled again (behind the About box, during the replay) said so itself,
 # and no part of it that the tree does not hold.
 check(not strays, "events from outside the tree: %r" % strays)
 
-press("Exit")
-pump(0.3)
+try:
+    press("Exit")
+except GLib.Error:  # a program that has ended gives no answer
+    pass
+check(wait_for(lambda: atspi_support.application(APP) is None), "Exit ends the program")
 finish("accessibility session ok")

@@ -8,7 +8,6 @@ client=$2
 # The client needs Debian's interpreter with its gi bindings, whatever python3 is on PATH.
 python=/usr/bin/python3
 source "$(dirname "${BASH_SOURCE[0]}")/lib/session_common.sh"
-session_needs dbus-run-session
 "$python" -c 'import pyatspi' 2>/dev/null || session_missing python3-pyatspi
 [ -x /usr/libexec/at-spi-bus-launcher ] || session_missing at-spi2-core
 session_start
@@ -21,10 +20,15 @@ session_start
 } >YOXLog.txt
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-exec dbus-run-session -- bash -c '
-  "$1" & pid=$!
-  status=0
-  "$2" "$3" "$(basename "$1")" || status=$?
-  timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; kill $pid; exit 1; }
-  wait $pid || { echo "the program failed"; exit 1; }
-  exit $status' session "$yox" "$python" "$client"
+session_bus
+# The client listens first, and the program starts once it does.
+"$python" "$client" "$(basename "$yox")" listening &
+client_pid=$!
+eventually test -e listening || { echo "the client did not start"; exit 1; }
+"$yox" &
+pid=$!
+status=0
+wait $client_pid || status=$?
+timeout 20 tail --pid=$pid -f /dev/null || { echo "the program did not end"; exit 1; }
+wait $pid || { echo "the program failed"; exit 1; }
+exit $status

@@ -22,7 +22,7 @@ from atspi_support import application, check, find, finish, pump, wait_for
 DEBUG_FILE = sys.argv[1]
 COMPOSITOR = sys.argv[2] if len(sys.argv) > 2 else None
 if COMPOSITOR:
-    from compositor_input import compositor_input
+    from compositor_input import compositor_input, give_keyboard
     compositor = compositor_input(COMPOSITOR)
     MODIFIERS = {"alt": "Alt", "shift": "Shift"}
 
@@ -83,18 +83,9 @@ def on_description(event):
 pyatspi.Registry.registerEventListener(on_description, "object:property-change:accessible-description")
 
 check(wait_for(lambda: "Exit push button." in spoken(), 20), "Orca reads the window: %r" % spoken())
-if COMPOSITOR:
-    # The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
-    # again while Orca has not heard the focus move (a Space on Exit would end the program).
-    for _ in range(3):
-        start = len(spoken())
-        send("Tab")
-        if wait_for(lambda: "Add DSA Local push button." in spoken()[start:], 2):
-            break
-    else:
-        sys.exit("after Tab Orca says %r" % spoken()[start:])
-else:
-    key("Tab", "Add DSA Local push button.")
+if COMPOSITOR and not give_keyboard(compositor, "protocol.txt"):
+    sys.exit("the window has no keyboard")  # a Space on Exit would end the program
+key("Tab", "Add DSA Local push button.")
 
 # The new state is said where the user is, and the user is still there: the next Tab goes on
 # from the button to the next one enabled. Nothing claims that the list took the focus.
@@ -135,7 +126,11 @@ send("alt")
 if COMPOSITOR:
     # Ended by Exit's own action rather than a key: a key that the program hands to the screen
     # reader as it quits is never given back to it.
-    find(application("yox").getChildAtIndex(0), "Exit", "push button").queryAction().doAction(0)
+    exit_button = find(application("yox").getChildAtIndex(0), "Exit", "push button")
+    try:
+        exit_button.queryAction().doAction(0)
+    except GLib.Error:  # a program that has ended gives no answer
+        pass
     check(wait_for(lambda: application("yox") is None), "Exit ends the program")
     compositor.stop()
 finish("Orca session ok")

@@ -30,19 +30,12 @@ else
 fi
 
 # The speech server Orca starts on demand, with no sound card: its audio goes nowhere, what it
-# is asked to say is in Orca's debug file. It ends by itself once Orca has gone (Timeout); its
-# pid file is in this session's runtime directory, so that it is ended with the session anyway.
+# is asked to say is in Orca's debug file. It ends by itself once Orca has gone (Timeout), and
+# with the session anyway.
 export HOME=$work/home
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher" orca-settings
 printf 'default_driver=null\n' >"$HOME/.libao"
 printf 'AudioOutputMethod "libao"\nTimeout 5\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-speech_server() {
-  local pid
-  pid=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null) &&
-    [ -n "$pid" ] && pids+=("$pid")
-  session_cleanup
-}
-trap speech_server EXIT
 
 # Orca ends every other Orca of this user's at start (and will not start beside one): only those
 # of its own terminal session are this session's, others belong to sessions running beside it.
@@ -55,13 +48,18 @@ export PATH=$work/bin:$PATH
 # file at once.
 orca=$(printf '%q ' orca --replace -u "$work/orca-settings" --debug-file=/dev/tty)
 script -q -e -c "$orca" /dev/null </dev/null >orca.txt 2>&1 &
-pids+=($!)
 eventually grep -qs "SPEECH OUTPUT: 'Screen reader on.'" orca.txt ||
   { echo "Orca did not start:"; tail -n 20 orca.txt; exit 1; }
 
-"$yox" >stdout.txt 2>stderr.txt &
+# Under a compositor, the program's standard error is its protocol log (WAYLAND_DEBUG), which
+# says when its window has the keyboard.
+if [ -n "$compositor" ]; then
+  WAYLAND_DEBUG=client "$yox" >stdout.txt 2>protocol.txt &
+  ln -s protocol.txt stderr.txt
+else
+  "$yox" >stdout.txt 2>stderr.txt &
+fi
 yox_pid=$!
-pids+=("$yox_pid")
 status=0
 if [ -n "$compositor" ]; then
   # The compositor activates the new window itself; the client closes it when it is done.
@@ -73,5 +71,5 @@ else
   wmctrl -c YOX
 fi
 timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
-wait "$yox_pid" || { echo "the program failed:"; cat stderr.txt; exit 1; }
+wait "$yox_pid" || { echo "the program failed:"; grep -v '^\[' stderr.txt; exit 1; }
 exit $status

@@ -8,7 +8,7 @@ maximize, restore and minimize ordered, through KWin's scripting.
 On an output smaller than the window's normal size, the window, frame included, lies inside the
 output, with every control inside the window and every row of the list shown.
 
-Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY WIDTHxHEIGHT   (the program already
+Usage: wayland_client.py APP-NAME COMPOSITOR DESKTOP-ENTRY WIDTHxHEIGHT NORMAL-SIZE   (the program already
 running, in the current directory, on a private session bus that the compositor and the AT-SPI
 bus share; the compositor mutter or kwin, its output that size). Exits non-zero with the first
 difference found.
@@ -23,11 +23,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import pyatspi
 import atspi_support
 from atspi_support import check, find, finish, pump, wait_for
-from compositor_input import compositor_input
+from compositor_input import compositor_input, give_keyboard
 from gi.repository import GLib
 
 APP, COMPOSITOR, ENTRY = sys.argv[1:4]
-OUTPUT = tuple(int(v) for v in sys.argv[4].split("x"))
+OUTPUT, NORMAL = (tuple(int(v) for v in size.split("x")) for size in sys.argv[4:6])
 
 
 def application():
@@ -51,6 +51,24 @@ def selected_state():
     rows = [item.name for item in state_list
             if item.getState().contains(pyatspi.STATE_SELECTED)]
     return rows[0] if len(rows) == 1 else rows
+
+
+def protocol():
+    with open("protocol.txt", encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def keyboard_entered_since(mark):
+    """Whether a menu that has just shown has the keys, which mutter gives its surface after
+    protocol()[:mark] (KWin sends them on to the window, which hands them to its menu)."""
+    return COMPOSITOR == "kwin" or re.search(r"wl_keyboard@\d+\.enter\(",
+                                             protocol()[mark:]) is not None
+
+
+def window_geometry():
+    """The window's size, frame included where the toolkit draws it, as last told the compositor."""
+    sizes = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())
+    return tuple(int(v) for v in sizes[-1]) if sizes else None
 
 
 def size(node):
@@ -81,11 +99,15 @@ pyatspi.Registry.registerEventListener(on_menu_event, *MENU_EVENTS)
 compositor = compositor_input(COMPOSITOR)
 # The compositor gives the window the keyboard once its virtual keyboard exists.
 check(wait_for(active), "the window is active")
+# On an output smaller than the window, the window is fitted again once its frame is known.
+check(wait_for(lambda: window_geometry() is not None and window_geometry() <= OUTPUT
+               and window_geometry()[1] <= OUTPUT[1]),
+      "the window, frame included, fits the output: %r" % (window_geometry(),))
 normal = size(dialog)
-if OUTPUT >= (815, 553):
-    check(normal == (815, 553), "the window's normal size is 815 x 553, not %r" % (normal,))
+if OUTPUT >= NORMAL:
+    check(normal == NORMAL, "the window's normal size is %r, not %r" % (NORMAL, normal))
 else:
-    check(normal[0] < 815 and normal[1] < 553, "the window is shrunk: %r" % (normal,))
+    check(normal[0] < NORMAL[0] and normal[1] < NORMAL[1], "the window is shrunk: %r" % (normal,))
 
 
 def extents(node):
@@ -125,19 +147,16 @@ def focused():
 
 # Tab to Add DSA Local, Enter presses it; Alt+S shows the log, Alt+N its next record.
 check(wait_for(lambda: focused() == "Exit"), "the focus starts on Exit, not %r" % (focused(),))
-# The first keys of a new virtual keyboard may be lost while the compositor sets it up: Tab
-# again while the focus has not moved.
-for _ in range(3):
-    press("Tab")
-    if wait_for(lambda: focused() != "Exit", 2):
-        break
-if focused() != "Add DSA Local":
+check(give_keyboard(compositor, "protocol.txt"), "the window has the keyboard")
+press("Tab")
+if not wait_for(lambda: focused() == "Add DSA Local"):
     sys.exit("Tab moves to Add DSA Local, not %r" % (focused(),))
 press("Return")
 check(wait_for(lambda: selected_state() == "Adding Local"),
       "Tab and Enter pressed Add DSA Local: %r" % (selected_state(),))
 launch = "Former State: \nEvent: Simulation launched\nNew State: Null\n"
 added = "Former State: Null\nEvent: Add DSA Local\nNew State: Adding Local\n"
+
 press("Alt", "s")
 check(wait_for(lambda: pane.queryText().getText(0, -1) == launch),
       "Alt+S shows the first record: %r" % (pane.queryText().getText(0, -1),))
@@ -185,6 +204,7 @@ if COMPOSITOR == "kwin":
 for keys in (("Shift", "F10"), ("Menu",)):
     was = focused()
     events.clear()
+    mark = len(protocol())
     press(*keys)
     name = "+".join(keys)
     opened = wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events)
@@ -193,12 +213,54 @@ for keys in (("Shift", "F10"), ("Menu",)):
         continue
     check(wait_for(lambda: ("object:state-changed:focused", "menu item", "Restore", 1) in events),
           "after %s the menu starts on Restore: %r" % (name, events))
+    check(wait_for(lambda: keyboard_entered_since(mark)), "the menu has the keyboard")
     press("Escape")
     check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 0) in events),
           "Escape closes the window's menu opened by %s: %r" % (name, events))
     check(wait_for(lambda: focused() == was),
           "after %s and Escape the focus is back on %r, not %r" % (name, was, focused()))
     press("Alt")
+
+# Tiled to the left half of an output that holds the window twice side by side, the window is
+# the compositor's, as a maximized one is (the toolkit reports no tiled state): it keeps the
+# tile's size while the About box comes and goes by keys, and has its normal size again once
+# untiled. The rest, the pointer's part, is the other outputs'.
+GEOMETRY = re.compile(r"set_window_geometry\(0, 0, (\d+), (\d+)\)")
+if OUTPUT[0] // 2 >= NORMAL[0] + 100:
+    untiled = window_geometry()
+    compositor.tile("YOX")
+    check(wait_for(lambda: window_geometry()[1] > untiled[1]),
+          "%s tiled the window: %r" % (compositor.TILE, window_geometry()))
+    tiled_from = len(protocol())
+    events.clear()
+    mark = len(protocol())
+    press("Shift", "F10")
+    check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events
+                   and keyboard_entered_since(mark)),
+          "Shift+F10 opens the tiled window's menu, with the keyboard: %r" % (events,))
+    press("a")
+    about = lambda: next((w for w in app if w is not None and w.name == "About YOX"), None)
+    check(wait_for(lambda: about() is not None and about().getState().contains(
+        pyatspi.STATE_ACTIVE)), "the menu's A opens the About box, active")
+    press("Return")
+    check(wait_for(lambda: about() is None), "Enter closes the About box")
+    # Nothing says when the window has settled: it must within a second, and is watched as long.
+    back = lambda: [g for g in GEOMETRY.findall(protocol()[tiled_from:])
+                    if tuple(map(int, g)) == untiled]
+    check(not wait_for(back, 1.0), "the tiled window kept the tile's size, not its normal one "
+          "%d time(s)" % len(back()))
+    compositor.untile("YOX")
+    check(wait_for(lambda: size(dialog) == normal),
+          "%s untiled the window to its normal size: %r" % (compositor.UNTILE, size(dialog)))
+    try:
+        find(dialog, "Exit", "push button").queryAction().doAction(0)
+    except GLib.Error:  # a program that has ended gives no answer
+        pass
+    check(wait_for(lambda: application() is None), "Exit ends the program")
+    compositor.stop()
+    finish("wayland session ok (tiled)")
+    sys.exit(0)
+
 
 # The window menu, from a right click on the window's background (Alt+Space is the
 # compositor's own key there), and its About box. The pointer goes to the client area's point
@@ -207,11 +269,6 @@ for keys in (("Shift", "F10"), ("Menu",)):
 # window is, so the toolkit's protocol log says it: where the pointer entered the window's
 # surface, and the window's geometry, which holds the frame around the dialog's client area where
 # the toolkit draws it (KWin draws its own).
-def protocol():
-    with open("protocol.txt", encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
 entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
 
 
@@ -226,31 +283,33 @@ def at(place):
     return here is not None and abs(here[0] - place[0]) < 1 and abs(here[1] - place[1]) < 1
 
 
-gw, gh = (int(v) for v in re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())[-1])
+gw, gh = window_geometry()
 border = (gw - normal[0]) // 2
 title = gh - normal[1] - border
 
 
 def point_at(target, what):
     """Puts the pointer on the point TARGET of the window's surface."""
+    global surface_at
     if COMPOSITOR == "kwin":
         compositor.place_on("YOX", *target)
     else:
-        if pointer() is None:
-            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)  # the monitor's middle, on the window
-            check(wait_for(lambda: pointer() is not None), "the pointer entered the window")
-        # A busy compositor may still be delivering the moves above when the pointer's place is
-        # read; each move is waited for, and made again only where it was lost.
-        for _ in range(3):
+        if surface_at is None:
+            # Sent to the monitor's middle, on the window, from the top left corner, which the
+            # window may cover too (it then lies at the corner, which is its own point (0, 0)):
+            # where the pointer is in the window once it is not there tells where the window is.
+            compositor.place(OUTPUT[0] // 2, OUTPUT[1] // 2)
+            check(wait_for(lambda: pointer() not in (None, (0.0, 0.0))),
+                  "the pointer entered the window: %r, sent to %r" % (pointer(), compositor.where))
             here = pointer()
-            if at(target):
-                break
-            compositor.move(target[0] - here[0], target[1] - here[1])
-            wait_for(lambda: at(target))
-    check(wait_for(lambda: at(target), 2.0),
+            surface_at = (compositor.where[0] - here[0], compositor.where[1] - here[1])
+        compositor.move(surface_at[0] + target[0] - compositor.where[0],
+                        surface_at[1] + target[1] - compositor.where[1])
+    check(wait_for(lambda: at(target)),
           "the pointer reached %s: %r, not %r" % (what, pointer(), target))
 
 
+surface_at = None  # under mutter, where the window's surface lies on the monitor
 point_at((border + 5, title + 5), "the window's background")
 # The whole window, frame included, on the output: KWin says where its frame is; under mutter
 # the window's geometry is where the pointer was sent less where it is in the window.
@@ -261,9 +320,11 @@ else:
 check(inside(frame, (0, 0) + OUTPUT), "the window's frame %r lies inside the output %r"
       % (frame, OUTPUT))
 events.clear()
+mark = len(protocol())
 compositor.click("right")
-check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events),
-      "a right click on the background opens the window's menu: %r" % (events,))
+check(wait_for(lambda: ("object:state-changed:showing", "popup menu", "System", 1) in events
+               and keyboard_entered_since(mark)),
+      "a right click on the background opens the window's menu, with the keyboard: %r" % (events,))
 pyatspi.Registry.deregisterEventListener(on_menu_event, *MENU_EVENTS)
 press("a")
 

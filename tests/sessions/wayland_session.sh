@@ -24,10 +24,9 @@ session_compositor "$compositor" "$output"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 WAYLAND_DEBUG=client "$yox" 2>protocol.txt &
 yox_pid=$!
-pids+=("$yox_pid")
 status=0
 entry=$(basename "$here/../../packaging/"*.desktop .desktop)
-"$python" "$client" "$(basename "$yox")" "$compositor" "$entry" "$output" || status=$?
+"$python" "$client" "$(basename "$yox")" "$compositor" "$entry" "$output" "$normal_size" || status=$?
 timeout 20 tail --pid="$yox_pid" -f /dev/null || { echo "the program did not end"; exit 1; }
 wait "$yox_pid" || { echo "the program failed"; grep -v '^\[' protocol.txt; exit 1; }
 

@@ -38,7 +38,6 @@ launch=$(printf 'Former State: \r\nEvent: Simulation launched\r\nNew State: Null
 mkdir fits && cd fits
 "$yox" 2>err.txt &
 pid=$!
-pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
 eventually inside_work_area "$wid" || fail "$(leaves_work_area "$wid")"
@@ -47,7 +46,6 @@ eventually inside_work_area "$wid" || fail "$(leaves_work_area "$wid")"
 width=$(width_of "$wid")
 xmessage -name yoxpanel -geometry 640x20+0+460 panel >/dev/null 2>&1 &
 panel_pid=$!
-pids+=("$panel_pid")
 panel=$(timeout 20 xdotool search --sync --onlyvisible --classname yoxpanel | head -n 1)
 [ -n "$panel" ] || fail "no panel window"
 xprop -id "$panel" -f _NET_WM_STRUT_PARTIAL 32c \
@@ -69,7 +67,6 @@ mkdir closed && cd closed
 mkdir YOXLog.txt
 "$yox" 2>&- &
 pid=$!
-pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window with standard error closed"
 fd2=$(readlink "/proc/$pid/fd/2")
@@ -85,7 +82,6 @@ if unshare -m true 2>/dev/null; then
   # unshare and sh exec: the program keeps the process id.
   unshare -m sh -c 'mount -t tmpfs none /dev && exec "$1" 2>&-' sh "$yox" &
   pid=$!
-  pids+=("$pid")
   wid=$(window_of "$pid")
   [ -n "$wid" ] || fail "no window without /dev/null and with standard error closed"
   fd2=$(readlink "/proc/$pid/fd/2")
@@ -102,7 +98,6 @@ mkdir nobus nobus/home && cd nobus
 mark="YOX_TEST_SESSION=$PWD" # in the environment of the program and of anything it starts
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$PWD/home" "$mark" "$yox" 2>err.txt &
 pid=$!
-pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window without a session bus; the program said: $(cat err.txt)"
 wmctrl -c YOX
@@ -111,7 +106,7 @@ left=()
 for environ in /proc/[0-9]*/environ; do
   p=${environ#/proc/}
   p=${p%/environ}
-  { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && left+=("$p")
+  grep -qzxF "$mark" "$environ" 2>/dev/null && left+=("$p")
 done
 if ((${#left[@]})); then
   kill "${left[@]}" 2>/dev/null
@@ -127,13 +122,11 @@ if command -v dbus-daemon >/dev/null && command -v dbus-send >/dev/null; then
   mkdir runtimebus && cd runtimebus
   bus="unix:path=$XDG_RUNTIME_DIR/bus"
   dbus-daemon --session --address="$bus" --nofork --nopidfile --nosyslog 2>/dev/null &
-  pids+=($!)
   ping_bus() { dbus-send --bus="$bus" --dest=org.freedesktop.DBus / org.freedesktop.DBus.Ping 2>/dev/null; }
   eventually ping_bus ||
     fail "the session bus did not start"
   env -u DBUS_SESSION_BUS_ADDRESS "$yox" 2>err.txt &
   pid=$!
-  pids+=("$pid")
   wid=$(window_of "$pid")
   [ -n "$wid" ] || fail "no window with the runtime directory's bus; said: $(cat err.txt)"
   on_bus() { # whether the program holds a connection to the bus
@@ -160,7 +153,6 @@ mkdir lost && cd lost
 ulimit -c unlimited
 "$yox" 2>err.txt &
 pid=$!
-pids+=("$pid")
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window; the program said: $(cat err.txt)"
 xdotool windowkill "$wid"

@@ -13,7 +13,6 @@ fail() { echo "$*"; exit 1; }
 
 QT_FONT_DPI=192 "$yox" 2>err.txt &
 pid=$!
-pids+=("$pid")
 wid=$(find_window --pid "$pid" --name '^YOX$') || fail "no window; the program said: $(cat err.txt)"
 eventually inside_work_area "$wid" || fail "$(leaves_work_area "$wid")"
 wmctrl -c YOX

@@ -20,7 +20,7 @@ smaller_than() {
   IFS=x read -r w h <<<"$(size_of "$1")"
   ((w < ${2%x*} && h < ${2#*x}))
 }
-screen_is() { xdpyinfo | grep -q "dimensions: *$1 pixels"; }
+screen_is() { grep -q "dimensions: *$1 pixels" <<<"$(xdpyinfo)"; }
 # The virtual server's output offers only its starting size: a smaller mode is added to it.
 output=$(xrandr | awk '/ connected/ {print $1; exit}')
 [ -n "$output" ] || fail "the X server has no RandR output: $(xrandr 2>&1)"
@@ -32,7 +32,6 @@ screen_size() {
 
 "$yox" 2>err.txt &
 pid=$!
-pids+=("$pid")
 wid=$(find_window --pid "$pid" --name '^YOX$') || fail "no window; the program said: $(cat err.txt)"
 eventually inside_work_area "$wid" || fail "at the start: $(leaves_work_area "$wid")"
 normal=$(size_of "$wid")
@@ -58,8 +57,8 @@ done
 # A window that is minimized or maximized while the screen changes is the window manager's; it
 # fits the screen as it is when it comes back to its normal state: its normal size where the
 # screen has grown meanwhile, smaller where it has shrunk.
-minimized() { xprop -id "$wid" WM_STATE | grep -q 'window state: Iconic'; }
-maximized() { xprop -id "$wid" _NET_WM_STATE | grep -q MAXIMIZED; }
+minimized() { grep -q 'window state: Iconic' <<<"$(xprop -id "$wid" WM_STATE)"; }
+maximized() { grep -q MAXIMIZED <<<"$(xprop -id "$wid" _NET_WM_STATE)"; }
 away() { # minimize|maximize
   if [ "$1" = minimize ]; then
     xdotool windowminimize --sync "$wid"

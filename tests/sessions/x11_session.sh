@@ -15,21 +15,20 @@ session_wm "${3:-openbox}"
 # Toolkit options on the command line must change nothing: still a window on this server.
 "$yox" -platform offscreen --help -style bogus extra >stdout.txt 2>stderr.txt &
 yox_pid=$!
-pids+=("$yox_pid")
 wid=$(find_window --name '^YOX$') || true
 if [ -z "$wid" ]; then
   echo "no YOX window appeared; the program said:"; cat stderr.txt; exit 1
 fi
 # The desktop entry names the window's class, so that a dock matches the window to its launcher.
 class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/org.yoxsim.yox.desktop")
-xprop -id "$wid" WM_CLASS | grep -q "\"$class\"\$" ||
+grep -q "\"$class\"\$" <<<"$(xprop -id "$wid" WM_CLASS)" ||
   { echo "the window's class, $(xprop -id "$wid" WM_CLASS), is not the entry's \"$class\""; exit 1; }
 xdotool windowactivate --sync "$wid"
 eventually painted "$wid" || { echo "the window never showed its dialog"; exit 1; }
 import -frame -window "$wid" "$shot"
-# Where the screen holds it, the window has its normal size: 543 x 340 dialog units at 96 DPI.
+# Where the screen holds it, the window has its normal size.
 size=$(xwininfo -id "$wid" | awk '/Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h}')
-[ "$size" = 815x553 ] || { echo "window of $size, not 815x553"; exit 1; }
+[ "$size" = "$normal_size" ] || { echo "window of $size, not $normal_size"; exit 1; }
 
 # Each key is seen to act before the next.
 xdotool key --clearmodifiers Tab Return # Tab to Add DSA Local, Enter presses it

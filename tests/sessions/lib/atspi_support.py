@@ -32,6 +32,15 @@ def pump(seconds):
         time.sleep(0.01)
 
 
+def caught_up(node):
+    """Returns once every event that the application of NODE sent before it answers a question
+    now has been handled here: it sends its events and its answers in order on the bus."""
+    node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_for(predicate, seconds=10.0):
     end = time.time() + seconds
     while time.time() < end:

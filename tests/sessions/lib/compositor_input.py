@@ -1,6 +1,11 @@
 """Real keys and clicks in a Wayland session, through the headless compositor's own input:
 mutter's remote-desktop interface, or KWin's fake-input protocol (kwin_support)."""
+import re
+
+from atspi_support import wait_for
 from gi.repository import Gio, GLib
+
+KEYBOARD_ENTERED = re.compile(r"wl_keyboard@\d+\.enter\(")
 
 
 class Chords:
@@ -16,7 +21,7 @@ class Mutter(Chords):
     """Keys and the pointer as the compositor's own input: a remote-desktop session's virtual
     keyboard and pointer. Maximize and restore are the compositor's own keys."""
 
-    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52,
+    KEYSYMS = {"Tab": 0xff09, "Return": 0xff0d, "Alt": 0xffe9, "Super": 0xffeb, "Up": 0xff52, "Left": 0xff51,
                "Down": 0xff54, "Shift": 0xffe1, "F10": 0xffc7, "Escape": 0xff1b,
                "Menu": 0xff67, "F4": 0xffc1, "space": 0x20}
     BUTTONS = {"left": 0x110, "right": 0x111}  # the kernel's codes of the mouse buttons
@@ -63,8 +68,28 @@ class Mutter(Chords):
         self.press("Super", "Down")
         return True
 
+    # Tiling to the left half, and the same again to leave it for where the window was.
+    TILE = UNTILE = "Super+Left"
+
+    def tile(self, caption):
+        self.press("Super", "Left")
+
+    untile = tile
+
     def stop(self):
         self.session.call_sync("Stop", None, 0, -1, None)
+
+
+def give_keyboard(compositor, protocol_log):
+    """Whether the window has a keyboard, as its protocol log (WAYLAND_DEBUG=client) says.
+    Mutter's seat has none until its virtual keyboard sends the first key, which the window then
+    never gets: a Shift, which nothing acts on, goes first."""
+    def entered():
+        with open(protocol_log, encoding="utf-8", errors="replace") as f:
+            return KEYBOARD_ENTERED.search(f.read()) is not None
+    if not entered():
+        compositor.press("Shift")
+    return wait_for(entered)
 
 
 def compositor_input(compositor):

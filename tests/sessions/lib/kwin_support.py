@@ -219,5 +219,13 @@ return {desktopFileName: w.desktopFileName, resourceClass: w.resourceClass,
     def restore(self, caption):
         return self.order(caption, "w.setMaximize(false, false);")
 
+    # Quick tiling to the left half, and the same again to leave it.
+    TILE = UNTILE = "KWin's slotWindowQuickTileLeft()"
+
+    def tile(self, caption):
+        self.order(caption, "workspace.activeClient = w; workspace.slotWindowQuickTileLeft();")
+
+    untile = tile
+
     def stop(self):
         self.input.close()

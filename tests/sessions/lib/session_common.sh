@@ -1,4 +1,5 @@
 # What the sessions on a real X server share; sourced by each, after its `set` line.
+#   normal_size            the window's normal size, WIDTHxHEIGHT
 #   session_needs TOOL...  ends the session as skipped (77) when one of them is missing, as
 #                          failed in CI; session_missing WHAT says so of anything else
 #   session_start          a working directory of its own, removed at exit with everything in
@@ -17,8 +18,11 @@
 #                          Wayland session as the program's platform from then on; with
 #                          xwayland, as in a desktop's session, also the X server that the
 #                          compositor runs for X clients, as DISPLAY
-#   pids+=(PID)            a process ended at exit
-# and the waits, each for a condition, never for a time:
+#   at exit, every process of the session's ends, however it was started (session_cleanup)
+# A check reads the whole of its command's output (grep -q PATTERN <<<"$(COMMAND)"): under
+# pipefail, `COMMAND | grep -q` fails when grep leaves at its first match while COMMAND is still
+# writing, which then dies of SIGPIPE.
+# And the waits, each for a condition, never for a time:
 #   eventually CMD...      runs CMD until it succeeds, for up to ten seconds; false when it never
 #                          does (not CMD... is its negation)
 #   find_window [SECS] ARG...  the first shown window that `xdotool search ARG...` finds, waited
@@ -32,6 +36,10 @@
 #   painted WID            true when the window shows more than one colour, the same twice over
 #   repainted WID FILE     true when the window's picture differs from FILE (from picture)
 #   picture WID FILE       the window's picture, as plain pixels
+
+# The window's normal size, where the screen holds it: template 102's 543 x 340 dialog units at
+# 96 DPI.
+normal_size=815x553
 
 eventually() {
   local _
@@ -117,7 +125,7 @@ off_centre() {
   fi
 }
 centred() { [ -z "$(off_centre "$@")" ]; }
-work_area_is() { xprop -root _NET_WORKAREA | grep -q "= $1\(,\|\$\)"; }
+work_area_is() { grep -q "= $1\(,\|\$\)" <<<"$(xprop -root _NET_WORKAREA)"; }
 picture() { import -window "$1" "ppm:$2"; }
 painted() {
   picture "$1" "$work/painted-1.ppm" && picture "$1" "$work/painted-2.ppm" &&
@@ -140,18 +148,20 @@ session_needs() {
   done
 }
 
+# At exit, every process of this session's ends: those it started, and whatever they started
+# in turn, however far from it (a bus's services are reparented to init, and a service may be
+# started on demand while the others are ending), before the working directory goes, since a
+# manager or a service still ending writes its last files there.
 session_cleanup() {
-  local p
-  local -a ended=("${pids[@]}")
-  if [ -n "${bus_pid:-}" ]; then
-    for p in $(ps -o pid= --ppid "$bus_pid"); do ended+=("$p"); done
-    ended+=("$bus_pid")
-  fi
-  # A process may end between the look and the kill: that is no failure of the session's.
-  for p in "${ended[@]}"; do ! ours "$p" || kill "$p" 2>/dev/null || true; done
-  # Gone before their working directory goes: a manager or a service still ending writes
-  # its last files there.
-  for p in "${ended[@]}"; do eventually not ours "$p" || kill -9 "$p" 2>/dev/null || true; done
+  local p round
+  local -a ended
+  for round in 1 2 3; do
+    ended=($(session_processes))
+    ((${#ended[@]})) || break
+    # A process may end between the look and the kill: that is no failure of the session's.
+    for p in "${ended[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${ended[@]}"; do eventually not ours "$p" || kill -9 "$p" 2>/dev/null || true; done
+  done
   rm -rf "$work"
 }
 # A process of this session's that has not ended. The number of one that has ended may since
@@ -161,19 +171,27 @@ session_cleanup() {
 ours() {
   local state
   state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]] &&
-    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    grep -qzxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" "/proc/$1/environ" 2>/dev/null
+}
+# This session's processes, the shell that asks aside.
+session_processes() {
+  local file p
+  for file in $(grep -lzxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${file#/proc/}
+    p=${p%/environ}
+    ((p != $$ && p != BASHPID)) && ours "$p" && echo "$p"
+  done
 }
 
 session_bus() {
   session_needs dbus-daemon
   local address
-  { read -r address && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  address=$(dbus-daemon --session --fork --print-address=1)
   export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
 session_start() {
   work=$(mktemp -d)
-  pids=()
   trap session_cleanup EXIT
   cd "$work"
   export XDG_RUNTIME_DIR="$work/runtime"
@@ -195,7 +213,6 @@ session_wm() {
   # The desktop's settings and caches of this session's own, in its working directory.
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
   "${start[@]}" >"$work/wm.txt" 2>&1 &
-  pids+=($!)
   eventually wmctrl -m >/dev/null 2>&1 && return 0
   echo "$1 did not start:"
   cat "$work/wm.txt"
@@ -252,7 +269,6 @@ session_compositor() {
       ;;
     *) echo "unknown compositor $compositor"; exit 2 ;;
   esac
-  pids+=($!)
   eventually test -S "$XDG_RUNTIME_DIR/$socket" ||
     { echo "$compositor did not start:"; cat "$work/compositor.txt"; exit 1; }
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
