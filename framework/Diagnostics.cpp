@@ -2,18 +2,16 @@
 
 namespace yox {
 
-ExecutableNames NamesOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find_last_of('.');
+ExecutableNames NamesOf(const ExecutablePath& executable) {
+    const std::string& file = executable.file;
+    const std::size_t dot = file.find_last_of('.');
     // A dot that begins the file name begins no extension.
-    const std::size_t end = dot == std::string_view::npos || dot <= start ? path.size() : dot;
-    return {std::string(path.substr(start, end - start)),
-            std::string(path.substr(0, end)) + ".HLP"};
+    const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+    return {stem, executable.folder + stem + ".HLP"};
 }
 
 const ExecutableNames& Executable() {
-    static const ExecutableNames names = NamesOf(ExecutablePath());
+    static const ExecutableNames names = NamesOf(MeasureExecutable());
     return names;
 }
 

@@ -15,8 +15,14 @@ struct ExecutableNames {
     std::string application;
     std::string helpFile;
 };
-// The rule, over a path as either platform writes it ('/' or '\' between its parts).
-ExecutableNames NamesOf(std::string_view executablePath);
+// Where the executable is, as the backend measures it: split where the system's separator ends
+// its folder, which only the system tells apart from a byte of a character in the code page.
+struct ExecutablePath {
+    std::string folder; // up to its last separator, that included; empty for a bare file name
+    std::string file;
+};
+// The rule.
+ExecutableNames NamesOf(const ExecutablePath& executable);
 // This process's names, measured once.
 const ExecutableNames& Executable();
 const std::string& ProgramName();
@@ -27,8 +33,8 @@ std::string DiagnosticLine(std::string_view text);
 void Say(std::string_view text);
 
 // Each backend's:
-// The path of the running executable, as the system names it.
-std::string ExecutablePath();
+// The running executable's path, as the system names it.
+ExecutablePath MeasureExecutable();
 // Writes a whole line, its end included, where the platform's diagnostics go: every diagnostic
 // line of the program goes through here. In one piece, so that the lines of concurrent
 // processes do not mix, and allocating nothing, so that a signal handler may call it.

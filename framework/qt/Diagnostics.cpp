@@ -9,10 +9,12 @@
 
 #include <unistd.h>
 
-std::string yox::ExecutablePath() {
+yox::ExecutablePath yox::MeasureExecutable() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(program_invocation_name) : exe.string();
+    const std::string path = error ? std::string(program_invocation_name) : exe.string();
+    const std::size_t file = path.rfind('/') + 1; // 0 where there is no folder
+    return {path.substr(0, file), path.substr(file)};
 }
 
 void yox::SayLine(const std::string& line) {

@@ -4,7 +4,7 @@
 
 #include "Text.h"
 
-std::string yox::ExecutablePath() {
+yox::ExecutablePath yox::MeasureExecutable() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -14,7 +14,11 @@ std::string yox::ExecutablePath() {
         }
         path.resize(path.size() * 2);
     }
-    return yox::win32::FromWide(path);
+    // Split before the conversion: in a double-byte code page, the second byte of a character
+    // may be the byte of a backslash.
+    const std::size_t file = path.find_last_of(L"\\/") + 1; // 0 where there is no folder
+    const std::wstring_view whole(path);
+    return {yox::win32::FromWide(whole.substr(0, file)), yox::win32::FromWide(whole.substr(file))};
 }
 
 void yox::SayLine(const std::string& line) {

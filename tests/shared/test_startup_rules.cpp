@@ -10,24 +10,24 @@ namespace {
 
 TEST(StartupRules, TheProgramIsNamedAfterItsExecutableWithoutTheExtension) {
     struct Case {
-        const char* path;
+        yox::ExecutablePath path;
         const char* application;
         const char* helpFile;
     };
     const Case cases[] = {
-        {"/usr/bin/yox", "yox", "/usr/bin/yox.HLP"},
-        {"C:\\Program Files\\YOX\\yox.exe", "yox", "C:\\Program Files\\YOX\\yox.HLP"},
-        {"Z:\\build/tests\\test_x.exe", "test_x", "Z:\\build/tests\\test_x.HLP"}, // both kinds
-        {"/opt/yox.d/yox", "yox", "/opt/yox.d/yox.HLP"},     // a dot in a folder's name only
-        {"/opt/yox.tar.exe", "yox.tar", "/opt/yox.tar.HLP"}, // the last extension alone
-        {"/home/u/.yox", ".yox", "/home/u/.yox.HLP"},        // a leading dot is no extension
-        {"yox", "yox", "yox.HLP"},
-        {"", "", ".HLP"}, // nothing measured
+        {{"/usr/bin/", "yox"}, "yox", "/usr/bin/yox.HLP"},
+        {{"C:\\Program Files\\YOX\\", "yox.exe"}, "yox", "C:\\Program Files\\YOX\\yox.HLP"},
+        {{"/opt/yox.d/", "yox"}, "yox", "/opt/yox.d/yox.HLP"},     // a dot in the folder only
+        {{"/opt/", "yox.tar.exe"}, "yox.tar", "/opt/yox.tar.HLP"}, // the last extension alone
+        {{"/home/u/", ".yox"}, ".yox", "/home/u/.yox.HLP"},        // a leading dot is none
+        {{"C:\\", "\x95\\.exe"}, "\x95\\", "C:\\\x95\\.HLP"},      // a double-byte character
+        {{"", "yox"}, "yox", "yox.HLP"},
+        {{"", ""}, "", ".HLP"}, // nothing measured
     };
     for (const Case& c : cases) {
         const yox::ExecutableNames names = yox::NamesOf(c.path);
-        EXPECT_EQ(names.application, c.application) << c.path;
-        EXPECT_EQ(names.helpFile, c.helpFile) << c.path;
+        EXPECT_EQ(names.application, c.application) << c.path.folder << c.path.file;
+        EXPECT_EQ(names.helpFile, c.helpFile) << c.path.folder << c.path.file;
     }
 }
 
