@@ -393,6 +393,15 @@ note "Memory: the Show Log click raised the process's peak resident set by at mo
   "$(most_kib lines-$LARGE_MB) KiB on $LARGE_MB MB and $(most_kib lines-$SMALL_MB) KiB on" \
   "$SMALL_MB MB of 80-byte lines."
 
+# ---- the browser build, in headless chromium (bench/web/bench_web.py) ----------------------------
+if [ -n "${YOX_WEB_SITE:-}" ] && [ -d "$YOX_WEB_SITE" ]; then
+  while IFS= read -r line; do ROWS+=("$line"); done < <(
+    /usr/bin/python3 "$(dirname "$STATS")/web/bench_web.py" "$YOX_WEB_SITE" \
+      $( ((QUICK)) && echo --quick) 2>>"$LOG")
+else
+  note "No web rows: YOX_WEB_SITE names no built site (scripts/bench.sh builds one)."
+fi
+
 # ---- the table -------------------------------------------------------------------------------------
 {
   echo "Run $(date '+%Y-%m-%d %H:%M') in $((SECONDS / 60)) min $((SECONDS % 60)) s, $(getconf _NPROCESSORS_ONLN) CPUs, $(lscpu | sed -n 's/^Model name: *//p' | head -n1)," \

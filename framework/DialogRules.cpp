@@ -113,4 +113,30 @@ double CaptionFittingSize(double start, double step,
     return size;
 }
 
+std::span<const SystemMenuItem> SystemMenuItems() {
+    static constexpr SystemMenuItem items[] = {
+        {SC_RESTORE, "&Restore"},     {SC_MOVE, "&Move"},         {SC_SIZE, "&Size"},
+        {SC_MINIMIZE, "Mi&nimize"},   {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},
+        {SC_CLOSE, "&Close\tAlt+F4"},
+    };
+    return items;
+}
+
+bool SystemCommandEnabled(UINT command, const WindowState& window) {
+    switch (command) {
+    case SC_RESTORE:
+        return window.minimized || window.maximized;
+    case SC_MOVE:
+        return window.movable && !window.maximized;
+    case SC_SIZE: // a dialog has no sizing border
+        return false;
+    case SC_MINIMIZE:
+        return window.minimizeBox && !window.minimized;
+    case SC_MAXIMIZE:
+        return window.maximizeBox && !window.maximized;
+    default:
+        return true;
+    }
+}
+
 } // namespace yox

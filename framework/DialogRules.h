@@ -75,4 +75,24 @@ CPoint KeptInside(const CRect& frame, const CRect& area);
 double CaptionFittingSize(double start, double step,
                           const std::function<bool(double size)>& captionsFit);
 
+// The window commands of a window's system menu, in their order (a separator before Close), as
+// the platform's menu holds them before the program appends its own.
+struct SystemMenuItem {
+    UINT command; // SC_*, or 0 for the separator
+    const char* text;
+};
+std::span<const SystemMenuItem> SystemMenuItems();
+
+// What the window is now and what its platform lets it do, for its system menu.
+struct WindowState {
+    bool minimized = false;
+    bool maximized = false;
+    bool minimizeBox = false; // its style offers Minimize
+    bool maximizeBox = false;
+    bool movable = true; // the platform can move it
+};
+// Whether the system menu offers `command` now; commands other than the window's own are always
+// offered.
+bool SystemCommandEnabled(UINT command, const WindowState& window);
+
 } // namespace yox

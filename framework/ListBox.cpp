@@ -40,6 +40,28 @@ int yox::FindRow(int count, int startAfter, std::string_view prefix,
     return -1;
 }
 
+int yox::SortedRow(int count, std::string_view text,
+                   const std::function<std::string_view(int)>& rowText) {
+    for (int index = 0; index < count; ++index) {
+        const std::string_view row = rowText(index);
+        for (size_t i = 0;; ++i) {
+            if (i == text.size() || i == row.size()) {
+                if (text.size() < row.size())
+                    return index;
+                break;
+            }
+            const unsigned char a = Folded(static_cast<unsigned char>(text[i]));
+            const unsigned char b = Folded(static_cast<unsigned char>(row[i]));
+            if (a != b) {
+                if (a < b)
+                    return index;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 int CListBox::FindString(int nStartAfter, std::string_view prefix) const {
     CString row;
     const int found = yox::FindRow(GetCount(), nStartAfter, prefix, [&](int index) {

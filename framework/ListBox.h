@@ -30,4 +30,8 @@ namespace yox {
 // itself, whose text begins with `prefix` without regard to case; -1 when none does.
 int FindRow(int count, int startAfter, std::string_view prefix,
             const std::function<std::string_view(int)>& rowText);
+// Where a sorted list puts a new row among its `count` rows: before the first row that
+// follows it without regard to case, else at the end; rows equal to it stay before it.
+int SortedRow(int count, std::string_view text,
+              const std::function<std::string_view(int)>& rowText);
 } // namespace yox

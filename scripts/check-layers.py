@@ -36,7 +36,7 @@ import sys
 ROOT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.dirname(
     os.path.dirname(os.path.abspath(__file__)))
 FRAMEWORK = os.path.join(ROOT, "framework")
-BACKENDS = ("qt", "win32")
+BACKENDS = ("qt", "win32", "web")
 SEAM = "AfxNative.h"
 PUBLIC = "include"  # a backend's public folder
 # The build machine's stand-in for the Windows seam, for the resource script generator alone.

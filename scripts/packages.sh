@@ -49,5 +49,8 @@ YOX_PACKAGES_WINDOWS=(
   x11-xserver-utils # a display mode for the program to change to (xrandr)
 )
 
+# The browser build and its suites in headless chromium (./scripts/build-web.sh, test-web.sh).
+YOX_PACKAGES_WEB=(emscripten nodejs chromium python3-websocket)
+
 # The Debian package (./scripts/package.sh).
 YOX_PACKAGES_DEB=(build-essential debhelper dpkg-dev fakeroot lintian)

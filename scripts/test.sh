@@ -6,5 +6,8 @@ yox_build dev "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j"${YOX_JOBS:-$(nproc)}"
 
+# ---- the browser build, tested in headless chromium ----
+"$ROOT/scripts/test-web.sh"
+
 # ---- the Windows build, cross-compiled and tested under Wine ----
 "$ROOT/scripts/test-windows.sh"

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""The browser build's rows of the benchmark table, each against a floor the browser itself
+sets, in one run of headless chromium on loopback (tests/web/cdp.py's harness):
+
+  start   the page's start to the dialog shown, against the start to the dialog font loaded
+          (the page waits for that font before it starts the program); goal: 100 ms
+  click   a click to its record flushed by the worker, against the page's own write and flush
+          of a record of the same size through the storage worker; goal: 2 ms median
+  replay  Show Log on a log of one 100 MB record, to the program waiting again, against the
+          worker reading the same file in 64 KiB blocks and finding each line end; goal 1.5x
+
+  bench_web.py SITE [--quick]    prints the rows, one a line, in bench/run.sh's table format
+"""
+import os
+import statistics
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(HERE, "..", "..", "tests", "web"), os.path.join(HERE, "..")]
+os.environ["YOX_WEB_SITE"] = os.path.abspath(sys.argv[1])
+import cdp  # noqa: E402
+import flow  # noqa: E402
+import stats  # noqa: E402
+
+# The profile on tmpfs where there is one, as the desktop's click rows: a flush costs next to
+# nothing there, so the disk's own variance stays out of the figures.
+if os.access("/dev/shm", os.W_OK) and not os.environ.get("TMPDIR"):
+    tempfile.tempdir = "/dev/shm"
+
+QUICK = "--quick" in sys.argv
+ROUNDS = 3 if QUICK else 7
+CLICKS = 10 if QUICK else 40
+REPLAY_MB = int(os.environ.get("YOX_BENCH_REPLAY_MB", 10 if QUICK else 100))
+
+SCRATCH_RECORD = "[...new TextEncoder().encode('Former State: Nominal\\r\\nEvent: Succeeded" \
+                 "\\r\\nNew State: Nominal\\r\\n\\r\\n')]"
+
+
+def lines(values):
+    return "\n".join(f"{v:.4f}" for v in values)
+
+
+def start(session):
+    yox, floor = [], []
+    for _ in range(ROUNDS):
+        t = session.open()
+        t.settled()
+        yox.append(t.js("yoxPage.shownAt"))
+        floor.append(t.js("document.fonts.ready.then(() => performance.getEntriesByType("
+                          "'resource').find(e => e.name.endsWith('.ttf')).responseEnd)"))
+        t.c.call("Page.close")
+    return yox, floor
+
+
+def clicks(session):
+    t = session.open()
+    t.settled()
+    yox, floor = [], []
+    buttons = [flow.IDS["IDC_ADD_LOCAL"], flow.IDS["IDC_SUCCEEDED"],
+               flow.IDS["IDC_ERRED_DELETED"], flow.IDS["IDC_SUCCEEDED"], flow.IDS["IDC_ENDED"]]
+    for _ in range(ROUNDS):
+        taken = []
+        for k in range(CLICKS):
+            t.click(buttons[k % len(buttons)])
+            t.settled()
+            taken.append(t.js("yoxStore.flushedAt - yoxPage.postedAt"))
+        yox.append(statistics.median(taken))
+        floor.append(t.js(f"""(async () => {{
+            const h = await yoxStore.open('bench-floor.txt', 2);
+            const times = [];
+            for (let k = 0; k < {CLICKS}; ++k) {{
+              const t0 = performance.now();
+              await yoxStore.append(h, new Uint8Array({SCRATCH_RECORD}), true);
+              times.push(yoxStore.flushedAt - t0);
+            }}
+            await yoxStore.close(h);
+            times.sort((a, b) => a - b);
+            return times[times.length >> 1];
+        }})()"""))
+    t.c.call("Page.close")
+    return yox, floor
+
+
+def replay(session):
+    t = session.open()
+    t.settled()
+    t.js(f"""(async () => {{
+        const line = new TextEncoder().encode('x'.repeat(78) + '\\r\\n');
+        const bytes = new Uint8Array({REPLAY_MB} * 1000000 - {REPLAY_MB} * 1000000 % 80);
+        for (let at = 0; at < bytes.length; at += 80) bytes.set(line, at);
+        await yoxStore.replace('YOXLog.txt', bytes);
+    }})()""")
+    yox, floor = [], []
+    for _ in range(ROUNDS):
+        t.click(flow.IDS["IDC_SHOW_LOG"])
+        t.settled()
+        yox.append(t.js("yoxPage.waitingSince - yoxPage.postedAt"))
+        t.click(flow.IDS["IDC_QUIT_VIEW"])
+        t.settled()
+        floor.append(t.js("yoxStore.readFloor('YOXLog.txt').then(f => f.ms)"))
+    t.c.call("Page.close")
+    return yox, floor
+
+
+def main():
+    rows = []
+    with cdp.Session() as session:
+        y, f = start(session)
+        rows.append(stats.row(f"Web: page start to the dialog shown, headless chromium, loopback"
+                              f" (goal 100 ms; median {statistics.median(y):.1f} ms), vs the "
+                              "start to its font loaded", "ms", "-", lines(y), lines(f)))
+    with cdp.Session() as session:
+        y, f = clicks(session)
+        rows.append(stats.row(f"Web: click to its record flushed, profile on tmpfs (goal 2 ms median; "
+                              f"{statistics.median(y):.2f} ms), vs the worker's write and "
+                              "flush of a record from the page", "ms", "-", lines(y), lines(f)))
+    with cdp.Session() as session:
+        y, f = replay(session)
+        rows.append(stats.row(f"Web: Show Log on one {REPLAY_MB} MB record of 80-byte lines, vs "
+                              "the worker reading it in 64 KiB blocks and finding each line "
+                              "end", "ms", "1.5", lines(y), lines(f)))
+    print("\n".join(rows))
+
+
+if __name__ == "__main__":
+    main()
