@@ -37,7 +37,8 @@ void Say(std::string_view text);
 ExecutablePath MeasureExecutable();
 // Writes a whole line, its end included, where the platform's diagnostics go: every diagnostic
 // line of the program goes through here. In one piece, so that the lines of concurrent
-// processes do not mix, and allocating nothing, so that a signal handler may call it.
+// processes do not mix, and where the platform has signals, allocating nothing, so that a
+// signal handler may call it.
 void SayLine(const std::string& line);
 
 } // namespace yox
