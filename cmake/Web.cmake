@@ -5,6 +5,7 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/web/AfxNative.cpp
   framework/web/App.cpp
   framework/web/DC.cpp
+  framework/web/Diagnostics.cpp
   framework/web/Dialog.cpp
   framework/web/Element.cpp
   framework/web/Events.cpp

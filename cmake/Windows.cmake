@@ -11,6 +11,7 @@ add_library(yox_framework STATIC ${YOX_CORE_SOURCES}
   framework/win32/App.cpp
   framework/win32/Caption.cpp
   framework/win32/DC.cpp
+  framework/win32/Diagnostics.cpp
   framework/win32/DialogProc.cpp
   framework/win32/Dialog.cpp
   framework/win32/FileCalls.cpp

@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "Diagnostics.h"
 #include "Resources.h"
 
 namespace {
@@ -55,6 +56,16 @@ int AfxWinMain() {
     }
     AfxWinTerm();
     return result;
+}
+
+void CWinApp::SetNamesFromExecutable() {
+    const yox::ExecutableNames& names = yox::Executable();
+    if (!m_pszAppName) {
+        m_appName = names.application;
+        m_pszAppName = m_appName.c_str();
+    }
+    m_helpFilePath = names.helpFile;
+    m_pszHelpFilePath = m_helpFilePath.c_str();
 }
 
 bool yox::ApplicationRuns() {

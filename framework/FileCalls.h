@@ -3,6 +3,8 @@
 // A call that fails says why in `reason`, in the system's own words.
 #pragma once
 
+#include "Diagnostics.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,9 +50,8 @@ bool Append(File* file, const std::string& name, const char* data, std::size_t s
 // Reads up to `size` bytes: how many, 0 at the end of the file, -1 on failure.
 long Read(File* file, char* data, std::size_t size, std::string* reason);
 
-// The program's name, as its diagnostics begin, and where a diagnostic line goes by default:
-// written in one piece, so that lines from concurrent processes do not mix.
-std::string ProgramName();
-void SayLine(const std::string& line);
+// The streams' failures are said as the program's other diagnostics are (Diagnostics.h).
+using yox::ProgramName;
+using yox::SayLine;
 
 } // namespace yox::file

@@ -47,8 +47,6 @@ TEST_HOOKS = "TestHooks.h"
 ELSEWHERE = {
     ("framework/DataExchange.cpp", "CWnd::UpdateData"):
         "data exchange, a layer above the window, runs the window's exchange",
-    ("framework/qt/App.cpp", "yox::qt::RemoveMadeRuntimeDir"):
-        "owed: to move beside its declaration with the start-up's own unit",
 }
 HOOK_USERS = ("tests", "fuzz", "bench")
 STANDARD = {

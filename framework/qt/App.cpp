@@ -1,23 +1,23 @@
 #include "App.h"
 
 #include "CodePage.h"
+#include "Diagnostics.h"
 #include "Icons.h"
-#include "StartupCheck.h"
 #include "SystemMenu.h"
 #include "Window.h"
+#include "startup/Process.h"
+#include "startup/RuntimeDir.h"
+#include "startup/ToolkitStart.h"
+#include "startup/ToolkitWords.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<QApplication> g_qtApp;
@@ -26,16 +26,13 @@ QApplication* g_keptToTheEnd = nullptr; // see AfxWinTerm
 // The toolkit's own line about a lost display: ours, below, says it instead.
 QtMessageHandler g_toolkitHandler = nullptr;
 void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (yox::ApplicationRuns() && message.startsWith(QLatin1String("The X11 connection broke")))
+    if (yox::ApplicationRuns() && yox::qt::Says(message, yox::qt::ToolkitSays::DisplayLost))
         return;
     if (g_toolkitHandler) {
         g_toolkitHandler(type, context, message);
         return;
     }
-    const std::string line = qFormatLogMessage(type, context, message).toStdString() + "\n";
-    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-        // Nowhere left to say it.
-    }
+    yox::SayLine(qFormatLogMessage(type, context, message).toStdString() + "\n");
 }
 
 // The toolkit ends the process with exit() when it loses its display (the X server gone, the
@@ -45,33 +42,14 @@ void RunMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 void EndOnLostDisplay() {
     if (!yox::ApplicationRuns())
         return;
-    yox::qt::SayLine("the connection to the display was lost");
+    yox::Say("the connection to the display was lost");
     std::_Exit(1);
 }
 } // namespace
 
 void AfxInitProcess() {
-    // A descriptor 0, 1 or 2 that is closed would go to the next file opened (the display
-    // connection, the log), and diagnostics with it. Where none can be filled, nothing can be
-    // said either.
-    if (!yox::qt::FillStandardDescriptors())
+    if (!yox::qt::PrepareProcess())
         std::_Exit(EXIT_FAILURE);
-    // A file-size limit or a reader that went away must fail the write, not end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-void CWinApp::SetNamesFromExecutable() {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        exe = program_invocation_name;
-    if (!m_pszAppName) {
-        m_appName = exe.stem().string();
-        m_pszAppName = m_appName.c_str();
-    }
-    m_helpFilePath = exe.replace_extension(".HLP").string();
-    m_pszHelpFilePath = m_helpFilePath.c_str();
 }
 
 int CWinApp::Run() {
@@ -125,45 +103,14 @@ BOOL AfxWinInit() {
     return TRUE;
 }
 
-namespace {
-// The runtime directory a headless start made, and the process that made it (a forked child
-// must not take it away from its parent).
-std::filesystem::path g_madeRuntimeDir;
-pid_t g_runtimeDirMaker = 0;
-} // namespace
-
 BOOL AfxWinInitHeadless() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // The toolkit wants one, owned by us and private, or it warns at every start. It is a new
-        // one each time: under a shared temporary directory any fixed name can be planted, a
-        // link to somebody else's directory among others.
-        std::error_code noTemp;
-        std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
-        if (noTemp)
-            temp = "/tmp";
-        std::string dir =
-            (temp / (std::string(program_invocation_short_name) + "-runtime-XXXXXX")).string();
-        if (mkdtemp(dir.data())) {
-            g_madeRuntimeDir = dir;
-            g_runtimeDirMaker = getpid();
-            qputenv("XDG_RUNTIME_DIR", dir.c_str());
-        }
-    }
+    yox::qt::MakeRuntimeDirIfNone();
     if (AfxWinInit())
         return TRUE;
     AfxWinTerm(); // a start that failed leaves no directory behind
     return FALSE;
-}
-
-void yox::qt::RemoveMadeRuntimeDir() {
-    if (!g_madeRuntimeDir.empty() && g_runtimeDirMaker == getpid()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_madeRuntimeDir, ignored);
-        qunsetenv("XDG_RUNTIME_DIR");
-        g_madeRuntimeDir.clear();
-    }
 }
 
 void AfxWinTerm() {

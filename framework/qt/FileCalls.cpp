@@ -246,14 +246,4 @@ long Read(File* file, char* data, std::size_t size, std::string* reason) {
     }
 }
 
-std::string ProgramName() {
-    return program_invocation_short_name;
-}
-
-void SayLine(const std::string& line) {
-    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-        // Nowhere left to report to.
-    }
-}
-
 } // namespace yox::file

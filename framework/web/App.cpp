@@ -11,16 +11,6 @@
 // A page has no process to prepare: no descriptors to fill, no signals.
 void AfxInitProcess() {}
 
-// The program is the page's: it is named as its executable is on the desktop.
-void CWinApp::SetNamesFromExecutable() {
-    if (!m_pszAppName) {
-        m_appName = "yox";
-        m_pszAppName = m_appName.c_str();
-    }
-    m_helpFilePath = "yox.HLP";
-    m_pszHelpFilePath = m_helpFilePath.c_str();
-}
-
 // The windows' loops run in DoModal; there is no loop of the application's own.
 int CWinApp::Run() {
     return ExitInstance();

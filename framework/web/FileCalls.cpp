@@ -101,15 +101,4 @@ long Read(File* file, char* data, std::size_t size, std::string* reason) {
     return n;
 }
 
-std::string ProgramName() {
-    return "yox";
-}
-
-void SayLine(const std::string& line) {
-    std::string text = line;
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    yox::web::page::Notice(text);
-}
-
 } // namespace yox::file

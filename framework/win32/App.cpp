@@ -12,29 +12,6 @@
 #include <utility>
 #include <vector>
 
-void CWinApp::SetNamesFromExecutable() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const size_t slash = path.find_last_of(L"\\/");
-    const size_t dot = path.find_last_of(L'.');
-    const size_t stemStart = slash == std::wstring::npos ? 0 : slash + 1;
-    const size_t stemEnd = dot == std::wstring::npos || dot < stemStart ? path.size() : dot;
-    if (!m_pszAppName) {
-        m_appName =
-            yox::win32::FromWide(std::wstring_view(path).substr(stemStart, stemEnd - stemStart));
-        m_pszAppName = m_appName.c_str();
-    }
-    m_helpFilePath = yox::win32::FromWide(std::wstring_view(path).substr(0, stemEnd)) + ".HLP";
-    m_pszHelpFilePath = m_helpFilePath.c_str();
-}
-
 int CWinApp::Run() {
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -248,22 +248,6 @@ long Read(File* file, char* data, std::size_t size, std::string* reason) {
     return static_cast<long>(n);
 }
 
-std::string ProgramName() {
-    wchar_t path[MAX_PATH];
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring_view name(path, n < MAX_PATH ? n : 0);
-    if (const size_t slash = name.find_last_of(L"\\/"); slash != std::wstring_view::npos)
-        name.remove_prefix(slash + 1);
-    if (const size_t dot = name.find_last_of(L'.'); dot != std::wstring_view::npos)
-        name = name.substr(0, dot);
-    return yox::win32::FromWide(name);
-}
-
-// A GUI program has no standard error: diagnostics go to the debugger's output, one line each.
-void SayLine(const std::string& line) {
-    ::OutputDebugStringA(line.c_str());
-}
-
 } // namespace yox::file
 
 void SetLogLockWait(unsigned milliseconds) {

@@ -1,19 +1,17 @@
-#include "StartupCheck.h"
+#include "ToolkitStart.h"
 
-#include "DialogFont.h"
-#include "DialogWidget.h"
-#include "Resources.h"
+#include "Diagnostics.h"
+#include "Process.h"
+#include "RuntimeDir.h"
+#include "StartupRules.h"
+#include "ToolkitWords.h"
+#include "Usability.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
 
-#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,69 +27,14 @@
 
 namespace yox::qt {
 
-void SayLine(const std::string& text) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + text + "\n";
-    if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-        // Nowhere left to say it.
-    }
-}
-
-bool FillStandardDescriptors() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
-            continue;
-        int got = ::open("/dev/null", O_RDWR); // the lowest free number: fd itself
-        if (got < 0) {
-            // No /dev/null (a container's bare /dev): the reading end of a pipe whose writing end
-            // is closed, which reads nothing and refuses every write at once.
-            int ends[2];
-            if (::pipe(ends) != 0)
-                return false;
-            ::close(ends[1]); // a closed number above fd is filled in its turn
-            got = ends[0];
-        }
-        if (got != fd) {
-            ::dup2(got, fd);
-            ::close(got);
-        }
-    }
-    return true;
-}
-
 namespace {
 
-std::string Quoted(const char* value) {
-    return std::string("\"") + value + "\"";
-}
-
-const char* const kNoDisplay =
-    "cannot open a display: no window system is available (set DISPLAY or WAYLAND_DISPLAY)";
+using yox::startup::Quoted;
 
 // Where the toolkit was asked to show windows, as said in a message: empty for its default.
 std::string PlatformNamed() {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(':').front(); // less its options
     return platform.isEmpty() ? "" : " on the " + Quoted(platform.constData()) + " platform";
-}
-
-// A toolkit setting whose value the toolkit cannot take at all, said as the reason; empty when
-// there is none.
-std::string UnusableSetting() {
-    struct Setting {
-        const char* name;
-        bool integer;
-    };
-    for (const Setting s : {Setting{"QT_SCALE_FACTOR", false}, Setting{"QT_FONT_DPI", true}}) {
-        const char* value = std::getenv(s.name);
-        if (!value || !*value)
-            continue;
-        char* end = nullptr;
-        const double v = s.integer ? static_cast<double>(std::strtol(value, &end, 10))
-                                   : std::strtod(value, &end);
-        if (end == value || *end != '\0' || !std::isfinite(v) || v <= 0)
-            return std::string(s.name) + " is " + Quoted(value) + ", not a positive " +
-                   (s.integer ? "whole number" : "number");
-    }
-    return {};
 }
 
 // How many more descriptors the process can open, counted up to `enough` by taking them.
@@ -119,9 +62,9 @@ std::string TooFewDescriptors() {
 // starts, so that however many the toolkit takes (its wake-up descriptors, the display, the
 // session and accessibility buses, the fonts), the log never finds none left; given back once
 // the toolkit has started. Meanwhile the first one keeps what is written to standard error and
-// the second one standard error itself: libraries beneath the toolkit print lines of their own
-// when they fail, and a start that fails is said in one line of ours, which those lines tell
-// the cause of. A start that goes through passes them on.
+// the second one standard error itself, where the diagnostics go: libraries beneath the toolkit
+// print lines of their own when they fail, and a start that fails is said in one line of ours,
+// which those lines tell the cause of. A start that goes through passes them on.
 class LogDescriptors {
 public:
     LogDescriptors() {
@@ -131,9 +74,12 @@ public:
             m_fds[0] = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         m_fds[1] = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         m_kept = kept && Taken() && ::dup2(m_fds[0], STDERR_FILENO) == STDERR_FILENO;
+        if (m_kept)
+            SendDiagnosticsTo(m_fds[1]);
     }
     ~LogDescriptors() {
         if (m_kept) {
+            SendDiagnosticsTo(-1);
             ::dup2(m_fds[1], STDERR_FILENO);
             char text[4096];
             ssize_t n;
@@ -149,9 +95,6 @@ public:
     LogDescriptors& operator=(const LogDescriptors&) = delete;
 
     bool Taken() const { return m_fds[0] >= 0 && m_fds[1] >= 0; }
-    // Where standard error went before: a start that fails is said there while every other
-    // thread's lines still go where they are kept.
-    int StandardError() const { return m_kept ? m_fds[1] : STDERR_FILENO; }
     // Whether a line kept so far holds `words`; may be asked in a signal handler.
     bool Said(const char* words, std::size_t size) const {
         static char text[16384];
@@ -167,8 +110,8 @@ private:
 LogDescriptors* g_logDescriptors = nullptr;
 
 // The lines said when a library beneath the toolkit ends the process while it starts (GLib
-// traps when a thread's wake-up descriptor cannot be had), and the words of that cause: made
-// before, as a signal handler may only write them.
+// traps when a thread's wake-up descriptor cannot be had), and the words of that cause (the
+// system's, not the toolkit's): made before, as a signal handler may only write them.
 std::string g_trapSaid[2]; // for want of descriptors; otherwise
 std::string g_noDescriptorWords = std::strerror(EMFILE);
 
@@ -187,11 +130,7 @@ void EndStartOnTrap(int) {
     const bool noDescriptor =
         g_logDescriptors &&
         g_logDescriptors->Said(g_noDescriptorWords.data(), g_noDescriptorWords.size());
-    const std::string& line = g_trapSaid[noDescriptor ? 0 : 1];
-    if (::write(g_logDescriptors ? g_logDescriptors->StandardError() : STDERR_FILENO, line.data(),
-                line.size()) < 0) {
-        // Nowhere left to say it.
-    }
+    yox::SayLine(g_trapSaid[noDescriptor ? 0 : 1]);
     ::_exit(EXIT_FAILURE);
 }
 
@@ -201,11 +140,7 @@ void EndStartOnTrap(int) {
 [[noreturn]] void EndStart(const std::string& text) {
     if (g_startEnding.test_and_set())
         WaitForTheEnd();
-    const std::string line = std::string(program_invocation_short_name) + ": " + text + "\n";
-    if (::write(g_logDescriptors ? g_logDescriptors->StandardError() : STDERR_FILENO, line.data(),
-                line.size()) < 0) {
-        // Nowhere left to say it.
-    }
+    yox::Say(text);
     RemoveMadeRuntimeDir();
     std::_Exit(EXIT_FAILURE);
 }
@@ -276,146 +211,55 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         return;
     // A thread the toolkit needs (its display reader, its bus connection) that cannot start
     // leaves the start waiting for it for ever.
-    static const QLatin1String noThread("QThread::start: Thread creation error");
-    if (message.startsWith(noThread)) {
-        const std::string why = message.mid(noThread.size())
-                                    .trimmed()
+    if (Says(message, ToolkitSays::NoThread)) {
+        const std::string why = SaidAfter(message, ToolkitSays::NoThread)
                                     .remove(QLatin1Char('('))
                                     .remove(QLatin1Char(')'))
                                     .toStdString();
-        EndStart("cannot show the window: the toolkit cannot start a thread" +
+        EndStart(std::string(kCannotShow) + "the toolkit cannot start a thread" +
                  (why.empty() ? "" : ": " + why) + ThreadLimits());
     }
-    if (message.contains(QLatin1String(std::strerror(EMFILE))))
+    if (message.contains(QLatin1String(g_noDescriptorWords.c_str())))
         g_descriptorsRanOut = true;
-    if (message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
+    if (Says(message, ToolkitSays::UnknownPlatform))
         g_unknownPlatform = true;
     if ((type == QtWarningMsg || type == QtCriticalMsg) &&
-        !message.startsWith(QLatin1String("QStandardPaths:")))
+        !Says(message, ToolkitSays::StandardPaths))
         g_platformSaid = message.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
     if (type != QtFatalMsg)
         return;
     // A plugin or a device that could not be opened for want of a descriptor is said as that.
     if (DescriptorsRanOut())
-        EndStart("cannot show the window: " + TooFewDescriptors());
+        EndStart(kCannotShow + TooFewDescriptors());
     if (g_unknownPlatform)
-        EndStart("cannot show the window: QT_QPA_PLATFORM is " +
-                 Quoted(qgetenv("QT_QPA_PLATFORM")) + ", not a platform there is");
+        EndStart(std::string(kCannotShow) + "QT_QPA_PLATFORM is " +
+                 Quoted(qgetenv("QT_QPA_PLATFORM").constData()) + ", not a platform there is");
     // The toolkit's own last word names the platform's cause (a display it cannot reach, a
     // device missing) unless it is only that no platform could start.
     std::string cause = message.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
-    if (message.startsWith(QLatin1String("This application failed to start")))
+    if (Says(message, ToolkitSays::NoPlatformStarted))
         cause = g_platformSaid;
     EndStart(cause.empty() ? kNoDisplay
                            : "cannot show the window" + PlatformNamed() + ": " + cause);
 }
 
-// Platforms that start and then show a widget's window to nobody: the minimal platform draws it
-// nowhere and vkkhrdisplay shows Vulkan surfaces only. (The offscreen platform, which draws it
-// where a test can grab it, is the one without a screen that the program runs on.)
-bool ShowsNoWindows(const QString& platform) {
-    return platform == QLatin1String("minimal") || platform == QLatin1String("vkkhrdisplay");
-}
-
-// Platforms that make every window they are asked for, once they have started: the start-up
-// check makes no window of its own there to find out (a real one on X, which other clients see
-// come and go before the program's window).
-bool AlwaysMakesWindows(const QString& platform) {
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
-           platform == QLatin1String("offscreen");
-}
-
-// The settings that scale the window, as they stand, for a message: empty when none is set.
-std::string ScaleSettings() {
-    std::string said;
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            said += (said.empty() ? " (" : ", ") + std::string(name) + " is " + Quoted(value);
-    }
-    return said.empty() ? said : said + ")";
-}
-
-// The text of each dialog, as the window shows it once fitted to the work area (shrunk, never
-// grown), must be laid out on enough of the toolkit's pixels that the controls keep apart, and
-// be high enough on the screen's own pixels to be read.
-constexpr double kLaidOutLine = 2.0; // the toolkit's pixels
-constexpr double kLegibleLine = 6.0; // the screen's pixels
-
-std::string UnusableSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize room = screen->availableGeometry().size();
-    const double ratio = screen->devicePixelRatio();
-    const DialogUnits du = ScreenDialogUnits();
-    const double line = du.ToPixelsY(800) / 100.0; // a line of a dialog's text: 8 units
-    auto usable = [&](double fit) {
-        return line * fit >= kLaidOutLine && line * fit * ratio >= kLegibleLine;
-    };
-    for (const DialogTemplate& t : AfxGetResourceSet().dialogs) {
-        // Fitted as the window fits itself when it is built, before a frame is known; where
-        // even the smallest units the fitting goes to leave it larger than the work area (or
-        // there is no room at all), no size fits.
-        const DialogUnits fitted = FitToScreen(t, QSize(0, 0), screen);
-        const double fit = fitted.scale / du.scale;
-        const bool fits =
-            fitted.ToPixelsX(t.cx) <= room.width() && fitted.ToPixelsY(t.cy) <= room.height();
-        if (fits && usable(fit))
-            continue;
-        char said[160];
-        if (!fits || usable(1.0))
-            std::snprintf(said, sizeof said,
-                          "the screen's work area, %d x %d pixels at these settings, is too small "
-                          "for it",
-                          room.width(), room.height());
-        else
-            std::snprintf(said, sizeof said, "its text would be %.2g pixels high on the screen",
-                          line * fit * ratio);
-        return said + ScaleSettings();
-    }
-    return {};
-}
-
-// Whether the started toolkit can show the window at all, and at a usable size: the reason
-// when it cannot, else empty.
-std::string CannotShow() {
-    const QString platform = QGuiApplication::platformName();
-    const std::string named = Quoted(platform.toLocal8Bit().constData());
-    if (QGuiApplication::screens().isEmpty())
-        return "the " + named + " platform has no screen";
-    if (ShowsNoWindows(platform))
-        return "the " + named + " platform shows no windows";
-    if (!AlwaysMakesWindows(platform)) {
-        QWindow probe; // made, never shown
-        probe.create();
-        if (!probe.handle())
-            return "the " + named + " platform cannot make a window";
-    }
-    return UnusableSize();
-}
-
 } // namespace
 
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
-    const std::string setting = UnusableSetting();
-    if (!setting.empty()) {
-        SayLine("cannot show the window: " + setting);
-        return nullptr;
-    }
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if ((!platform || !*platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        SayLine(kNoDisplay);
+    const std::string refused = RefusedBeforeStart();
+    if (!refused.empty()) {
+        yox::Say(refused);
         return nullptr;
     }
     LogDescriptors logDescriptors;
     if (!logDescriptors.Taken()) {
-        SayLine("cannot show the window: " + TooFewDescriptors());
+        yox::Say(kCannotShow + TooFewDescriptors());
         return nullptr;
     }
     g_logDescriptors = &logDescriptors;
-    const std::string said =
-        std::string(program_invocation_short_name) + ": cannot show the window: ";
-    g_trapSaid[0] = said + TooFewDescriptors() + "\n";
-    g_trapSaid[1] = said + "the toolkit ended while it started\n";
+    g_trapSaid[0] = yox::DiagnosticLine(kCannotShow + TooFewDescriptors());
+    g_trapSaid[1] =
+        yox::DiagnosticLine(std::string(kCannotShow) + "the toolkit ended while it started");
     for (const int signal : {SIGTRAP, SIGABRT})
         std::signal(signal, EndStartOnTrap);
     UseOnlyTheSessionsBus();
@@ -426,13 +270,13 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
     // session bus waits for a thread of its own: started here, where a thread that cannot start
     // or a descriptor that cannot be had is said before the log is opened.
     QAccessible::isActive();
-    std::string reason = CannotShow(); // loads the fonts, too
+    std::string reason = RefusedOnceStarted();
     // Whatever the toolkit opened while it started, some descriptor must be left beside the
     // log's for what comes later (the accessibility bus, a window's shared memory).
     if (reason.empty() && DescriptorsRanOut())
         reason = TooFewDescriptors();
     if (!reason.empty())
-        EndStart("cannot show the window: " + reason);
+        EndStart(kCannotShow + reason);
     qInstallMessageHandler(previous);
     g_startingUp = false;
     for (const int signal : {SIGTRAP, SIGABRT})
