@@ -3,8 +3,6 @@
 // A call that fails says why in `reason`, in the system's own words.
 #pragma once
 
-#include "Diagnostics.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,9 +47,5 @@ bool Append(File* file, const std::string& name, const char* data, std::size_t s
             const char** operation, std::string* reason);
 // Reads up to `size` bytes: how many, 0 at the end of the file, -1 on failure.
 long Read(File* file, char* data, std::size_t size, std::string* reason);
-
-// The streams' failures are said as the program's other diagnostics are (Diagnostics.h).
-using yox::ProgramName;
-using yox::SayLine;
 
 } // namespace yox::file

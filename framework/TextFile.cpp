@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "Diagnostics.h"
 #include "TestHooks.h"
 
 #include <algorithm>
@@ -28,17 +29,12 @@ std::function<void(std::string_view)>& Sink() {
 }
 
 void Say(const std::string& name, const std::string& what) {
-    std::string line = yox::file::ProgramName();
-    line += ": ";
-    line += name;
-    line += ": ";
-    line += what;
+    const std::string text = name + ": " + what;
     if (const auto& sink = Sink()) {
-        sink(line);
+        sink(yox::ProgramName() + ": " + text);
         return;
     }
-    line += '\n';
-    yox::file::SayLine(line);
+    yox::Say(text);
 }
 
 void Report(const std::string& name, const char* operation, const std::string& reason) {
