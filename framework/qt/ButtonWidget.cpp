@@ -9,7 +9,7 @@
 namespace yox::qt {
 
 ButtonWidget::ButtonWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
-    : QPushButton(parent), m_caption(FromCodePage(t.text ? t.text : "")),
+    : QPushButton(parent), Control(t.kind), m_caption(FromCodePage(t.text ? t.text : "")),
       m_multiline((t.style & BS_MULTILINE) != 0) {
     setText(m_caption);
     // The layer handles mnemonics itself (bare letters as well as Alt); Qt's own would fire

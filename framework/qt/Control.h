@@ -6,6 +6,7 @@
 #include "PushCache.h"
 #include "Resources.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,20 @@ public:
 
     // What data exchange last pushed into this control, for every wrapper of it (PushCache.h).
     PushCache& Pushes() { return m_pushes; }
+    // The kind of the template row the control was built from, the one thing that tells
+    // controls apart; none for the dialog itself. Known from construction on, since assistive
+    // technology may ask about a control before its dialog holds it.
+    std::optional<ControlKind> Kind() const { return m_kind; }
 
 protected:
+    Control() = default;
+    explicit Control(ControlKind kind) : m_kind(kind) {}
     // The control has changed by other means than a push: the next push is done in full.
     void ForgetPushes() { m_pushes.Forget(); }
 
 private:
     PushCache m_pushes;
+    std::optional<ControlKind> m_kind;
 };
 
 // The layer's interface of a widget, or null for a widget that is not one of the layer's.

@@ -6,7 +6,7 @@
 namespace yox::qt {
 
 GroupBoxWidget::GroupBoxWidget(const ControlTemplate& t, QWidget* parent)
-    : QWidget(parent), m_caption(FromCodePage(t.text ? t.text : "")) {
+    : QWidget(parent), Control(t.kind), m_caption(FromCodePage(t.text ? t.text : "")) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

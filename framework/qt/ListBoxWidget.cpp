@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "ListBox.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,8 +56,8 @@ public:
 } // namespace
 
 ListBoxWidget::ListBoxWidget(const ControlTemplate& t, QWidget* parent, ControlOwner* owner)
-    : QListWidget(parent), m_owner((t.style & LBS_NOTIFY) ? owner : nullptr), m_id(t.id),
-      m_sorted((t.style & LBS_SORT) != 0) {
+    : QListWidget(parent), Control(t.kind), m_owner((t.style & LBS_NOTIFY) ? owner : nullptr),
+      m_id(t.id), m_sorted((t.style & LBS_SORT) != 0) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,57 +117,16 @@ void ListBoxWidget::SelectRow(int row) {
         scrollToItem(it);
 }
 
-// The toolkit's own accessibility reads a list's state from its widget alone, so the list is
-// disabled while a box blocks its dialog; the colours of the disabled state are the enabled
-// ones meanwhile, since the window keeps its look, and the dialog's focus comes back here.
-void ListBoxWidget::SetBlocked(bool blocked) {
-    if (blocked == m_blocked || (blocked && !isEnabled()))
-        return;
-    m_blocked = blocked;
-    if (blocked) {
-        m_focusBlocked = window()->focusWidget() == this;
-        QPalette look = palette();
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto r = static_cast<QPalette::ColorRole>(role);
-            look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Active, r));
-        }
-        setPalette(look);
-        setEnabled(false);
-    } else {
-        setEnabled(true);
-        setPalette(QPalette());
-        if (std::exchange(m_focusBlocked, false))
-            setFocus();
-    }
-}
-
-// The toolkit's list tells assistive technology that its new current row has the focus, also
-// while the focus is elsewhere: a row the program selects (the state after an event button) is
-// not where the user is, and a screen reader must not say so.
+// Past the toolkit's list, which would tell assistive technology that the new current row has
+// the focus also while the focus is elsewhere (a11y/List.h).
 void ListBoxWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (hasFocus())
-        QListWidget::currentChanged(current, previous);
-    else
-        QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
+    m_accessibility.CurrentRowMoved(current.isValid() ? current.row() : -1);
 }
 
-// Where the focus comes to the list, a screen reader hears which row is current, as it does when
-// the row changes under the focus: the toolkit tells it only of the list, and does so after this
-// event, so the row follows once that is done.
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
     QListWidget::focusInEvent(event);
-    if (!QAccessible::isActive())
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!hasFocus() || !currentIndex().isValid())
-                return;
-            QAccessibleEvent row(this, QAccessible::Focus);
-            row.setChild(currentIndex().row());
-            QAccessible::updateAccessibility(&row);
-        },
-        Qt::QueuedConnection);
+    m_accessibility.FocusCame();
 }
 
 void ListBoxWidget::showEvent(QShowEvent* event) {
@@ -195,16 +153,22 @@ void ListBoxWidget::selectionChanged(const QItemSelection& selected,
             if (!isEnabled()) {
                 if (before >= 0 && row != before)
                     SelectRow(before);
-            } else if (row >= 0 && m_owner) {
-                m_owner->Notify(m_id, LBN_SELCHANGE, this);
+            } else if (row >= 0) {
+                ReportUserSelection();
             }
         },
         Qt::QueuedConnection);
 }
 
-void ListBoxWidget::NotifyIfChanged(int before) {
-    if (m_owner && SelectedRow() != before)
+void ListBoxWidget::ReportUserSelection() {
+    if (m_owner)
         m_owner->Notify(m_id, LBN_SELCHANGE, this);
+}
+
+void ListBoxWidget::MoveTo(int row) {
+    const QScopedValueRollback input(m_selecting, true);
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(row));
 }
 
 // The mouse as the platform's list box takes it: only the left button acts; a press on a row
@@ -250,17 +214,14 @@ void ListBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton || !std::exchange(m_tracking, false))
         return;
-    if (m_owner && SelectedRow() >= 0)
-        m_owner->Notify(m_id, LBN_SELCHANGE, this);
+    if (SelectedRow() >= 0)
+        ReportUserSelection();
 }
 
 void ListBoxWidget::Track(int y) {
     const int row = RowAtHeight(y);
-    if (row < 0 || (row == currentRow() && row == SelectedRow()))
-        return;
-    const QScopedValueRollback input(m_selecting, true);
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    scrollToItem(item(row));
+    if (row >= 0 && (row != currentRow() || row != SelectedRow()))
+        MoveTo(row);
 }
 
 // A press that the window loses (it closed, another took the focus) ends with nothing said.
@@ -291,8 +252,7 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
         QKeyEvent move(event->type(), plain, Qt::NoModifier, QString(), event->isAutoRepeat(),
                        static_cast<ushort>(event->count()));
         QListWidget::keyPressEvent(&move);
-        if (m_owner)
-            m_owner->Notify(m_id, LBN_SELCHANGE, this);
+        ReportUserSelection();
         return;
     }
     const QString typed = event->text();
@@ -306,12 +266,10 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
         const int row = FindRow(count(), currentRow(), letter, [this](int i) {
             return std::string_view(m_rows[static_cast<size_t>(i)]);
         });
-        if (row < 0)
-            return;
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(row));
-        if (m_owner)
-            m_owner->Notify(m_id, LBN_SELCHANGE, this);
+        if (row >= 0) {
+            MoveTo(row);
+            ReportUserSelection();
+        }
         return;
     }
     const int before = SelectedRow();
@@ -320,7 +278,8 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
-    NotifyIfChanged(before);
+    if (SelectedRow() != before)
+        ReportUserSelection();
 }
 
 bool ListBoxWidget::focusNextPrevChild(bool next) {

@@ -1,9 +1,10 @@
-// Single-selection list; every selection change made by the user's mouse or keyboard is
-// reported, a change made by the program never is.
+// Single-selection list; every selection change made by the user's mouse or keyboard (or by
+// assistive technology acting for the user) is reported, a change made by the program never is.
 #pragma once
 
 #include "Control.h"
 #include "Resources.h"
+#include "a11y/List.h"
 
 #include <QListWidget>
 
@@ -20,8 +21,8 @@ public:
     const std::string& RowText(int row) const { return m_rows[static_cast<size_t>(row)]; }
     int SelectedRow() const;
     void SelectRow(int row); // by the program: no notification
-    // While a modal box blocks the dialog: disabled, looking as before.
-    void SetBlocked(bool blocked);
+    // What a screen reader meets of the list beyond the toolkit's interface of it.
+    a11y::ListAccessibility& Accessibility() { return m_accessibility; }
 
     // The arrow keys and letters move the selection; a disabled list takes no keys, so the
     // dialog gets them, mnemonics and arrows included.
@@ -47,7 +48,13 @@ protected:
                           const QItemSelection& deselected) override;
 
 private:
-    void NotifyIfChanged(int before);
+    // The one path by which the user's move of the selection reaches the dialog: a press and
+    // drag at its release, a navigation key always (also where the row cannot move), a typed
+    // letter that finds a row, another key where the selection moved, assistive technology
+    // acting for the user once its change has settled.
+    void ReportUserSelection();
+    // Makes `row` the current and selected row, in view, for the user's input.
+    void MoveTo(int row);
     // The row a pointer at height `y` of the viewport stands for while the button is down.
     int RowAtHeight(int y) const;
     void Track(int y);
@@ -55,9 +62,8 @@ private:
     bool m_scrollOnShow = false;
     bool m_selecting = false; // the program or the user's input is changing the selection
     bool m_otherChangePending = false;
-    bool m_blocked = false;          // disabled by a modal box over the dialog, not by the program
-    bool m_focusBlocked = false;     // the dialog's focus was here when the box came
     std::vector<std::string> m_rows; // the rows' texts as the program gave them
+    a11y::ListAccessibility m_accessibility{this};
     ControlOwner* m_owner;
     int m_id;
     bool m_sorted;

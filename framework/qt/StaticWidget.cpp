@@ -51,7 +51,8 @@ ShownLine Resolve(std::string_view line, bool noPrefix) {
 } // namespace
 
 StaticWidget::StaticWidget(const ControlTemplate& t, QWidget* parent)
-    : QFrame(parent), m_text(t.text ? t.text : ""), m_noPrefix((t.style & SS_NOPREFIX) != 0) {
+    : QFrame(parent), Control(t.kind), m_text(t.text ? t.text : ""),
+      m_noPrefix((t.style & SS_NOPREFIX) != 0) {
     if (t.style & SS_SUNKEN)
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);

@@ -22,7 +22,6 @@ public:
     std::string Text() const override { return m_text; }
     QString DisplayedText() const; // what the pane shows, "&" prefixes resolved
     void SetIconPixmap(const QPixmap& pixmap);
-    bool HasIcon() const { return !m_icon.isNull(); }
     // Tells assistive technology that the text changed since it was last told; once per
     // handler, however many times the handler pushed the text. True when it did.
     bool AnnounceChange();

@@ -1,11 +1,11 @@
 #include "TemplateBuilder.h"
 
-#include "AccessibleNames.h"
 #include "ButtonWidget.h"
 #include "GroupBoxWidget.h"
 #include "Icons.h"
 #include "ListBoxWidget.h"
 #include "StaticWidget.h"
+#include "a11y/Names.h"
 
 #include <cstdlib>
 
@@ -54,7 +54,7 @@ void FinishControls(const std::vector<DialogItem>& items) {
     for (const DialogItem& item : items)
         if (item.row->kind == ControlKind::GroupBox)
             item.widget->lower();
-    NameControls(items);
+    a11y::NameControls(items);
 }
 
 std::vector<DialogItem> BuildControls(const DialogTemplate& t, QWidget* dialog, ControlOwner* owner,

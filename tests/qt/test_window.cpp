@@ -574,6 +574,27 @@ TEST_F(Window, AssistiveNamesTellTheTwinButtonsApart) {
     EXPECT_EQ(reached.size(), AfxGetResourceSet().FindDialog(IDD_MAIN_DIALOG)->controls.size());
 }
 
+// A group box that the template gives no name of its own is named by its caption as it shows:
+// "&&" is one "&", and a mnemonic's prefix is gone.
+TEST(AssistiveNames, AGroupBoxWithoutANameIsNamedByItsCaptionAsItShows) {
+    TempWorkDir dir;
+    static constexpr ControlTemplate kRows[] = {
+        {ControlKind::GroupBox, IDC_STATIC, "Save && &Load", 5, 5, 100, 50, BS_GROUPBOX, ""}};
+    static constexpr DialogTemplate kProbe{900,  "Probe", 0, 0, 120, 70, 0, 0, {"MS Sans Serif", 8},
+                                           kRows};
+    const ResourceSet& program = AfxGetResourceSet();
+    ResourceSet probe = program;
+    probe.dialogs = {&kProbe, 1};
+    AfxSetResourceSet(&probe);
+    CDialog dlg(kProbe.id);
+    const bool created = dlg.CreateModeless(false);
+    AfxSetResourceSet(&program);
+    ASSERT_TRUE(created);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(dlg.GetSafeHwnd());
+    ASSERT_EQ(dialog->childCount(), 1);
+    EXPECT_EQ(dialog->child(0)->text(QAccessible::Name).toStdString(), "Save & Load");
+}
+
 TEST_F(Window, LogViewPaneWrapsAndTreatsAmpersandAsAPrefix) {
     QWidget* pane = Control(IDC_LOG_VIEW);
     EXPECT_EQ(pane->focusPolicy(), Qt::NoFocus);

@@ -1,12 +1,12 @@
-#include "AccessibleNames.h"
+#include "Names.h"
 
-#include "CodePage.h"
+#include "../CodePage.h"
 #include "Mnemonic.h"
 #include "Resources.h"
 
 #include <QWidget>
 
-namespace yox::qt {
+namespace yox::qt::a11y {
 
 // The names are the template's data: a row's own name, or its caption as it shows.
 void NameControls(const std::vector<DialogItem>& items) {
@@ -21,4 +21,4 @@ void NameControls(const std::vector<DialogItem>& items) {
     }
 }
 
-} // namespace yox::qt
+} // namespace yox::qt::a11y

@@ -1,10 +1,10 @@
 // Names of a dialog's controls for assistive technology, from its template's rows.
 #pragma once
 
-#include "Control.h"
+#include "../Control.h"
 
 #include <vector>
 
-namespace yox::qt {
+namespace yox::qt::a11y {
 void NameControls(const std::vector<DialogItem>& items);
-} // namespace yox::qt
+} // namespace yox::qt::a11y
