@@ -30,6 +30,13 @@ CWnd* AfxSetLockoutNotifyWindow(CWnd* window) {
     return std::exchange(g_lockoutNotifyWindow, window);
 }
 
+void AfxSendHelpCommand(CWnd* window) {
+    CWinApp* app = AfxGetApp();
+    CWnd* target = app && app->m_pMainWnd ? app->m_pMainWnd : window;
+    if (target)
+        target->SendMessage(WM_COMMAND, ID_HELP, 0);
+}
+
 unsigned long yox::ControlLookupCount() {
     return g_controlLookups;
 }

@@ -86,3 +86,7 @@ protected:
 // that notes one and returns the window noted before.
 CWnd* AfxGetLockoutNotifyWindow();
 CWnd* AfxSetLockoutNotifyWindow(CWnd* window);
+
+// The help key pressed in `window`: the help command goes to the application's main window,
+// which offers it to the application, or to `window` where there is none.
+void AfxSendHelpCommand(CWnd* window);

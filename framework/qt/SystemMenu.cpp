@@ -1,5 +1,6 @@
 #include "SystemMenu.h"
 
+#include "DialogRules.h"
 #include "Menu.h"
 #include "Window.h"
 
@@ -348,38 +349,17 @@ std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd) {
     menu->setObjectName(QStringLiteral("systemMenu"));
     menu->setAccessibleName(QStringLiteral("System")); // as the platform names the window's menu
     auto result = std::make_unique<CMenu>(menu);
-    result->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-    result->AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    result->AppendMenu(MF_STRING, SC_SIZE, "&Size");
-    result->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    result->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    result->AppendMenu(MF_SEPARATOR);
-    result->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    for (const SystemMenuItem& item : SystemMenuItems())
+        result->AppendMenu(item.command ? MF_STRING : MF_SEPARATOR, item.command, item.text);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, widget] {
-        const bool minimized = widget->isMinimized();
-        const bool maximized = widget->isMaximized();
         const Qt::WindowFlags flags = widget->windowFlags();
-        for (QAction* action : menu->actions()) {
-            switch (action->data().toUInt()) {
-            case SC_RESTORE:
-                action->setEnabled(minimized || maximized);
-                break;
-            case SC_MOVE:
-                action->setEnabled(!maximized);
-                break;
-            case SC_SIZE: // the dialog has no sizing border
-                action->setEnabled(false);
-                break;
-            case SC_MINIMIZE:
-                action->setEnabled(!minimized && (flags & Qt::WindowMinimizeButtonHint));
-                break;
-            case SC_MAXIMIZE:
-                action->setEnabled(!maximized && (flags & Qt::WindowMaximizeButtonHint));
-                break;
-            default:
-                break;
-            }
-        }
+        const WindowState state{.minimized = widget->isMinimized(),
+                                .maximized = widget->isMaximized(),
+                                .minimizeBox = (flags & Qt::WindowMinimizeButtonHint) != 0,
+                                .maximizeBox = (flags & Qt::WindowMaximizeButtonHint) != 0};
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                action->setEnabled(SystemCommandEnabled(action->data().toUInt(), state));
     });
     return result;
 }
