@@ -49,6 +49,13 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return nullptr;
 }
 
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    const HICON previous = std::exchange(m_icons[bBigIcon ? 1 : 0], hIcon);
+    if (m_hWnd)
+        ShowIcon(bBigIcon);
+    return previous;
+}
+
 HICON CWnd::GetIcon(BOOL bBigIcon) const {
     return m_icons[bBigIcon ? 1 : 0];
 }

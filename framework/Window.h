@@ -80,6 +80,10 @@ protected:
     // The controls data exchange has found in this window, forgotten with the controls.
     yox::Pimpl<yox::BoundControls> m_boundControls;
     yox::Pimpl<NativeState> m_native;
+
+private:
+    // Shows the window's small or big icon (m_icons) where the platform shows it: the backend's.
+    void ShowIcon(BOOL bBigIcon);
 };
 
 // The window whose control notifications are ignored while it exchanges data, and the setter
