@@ -1,7 +1,9 @@
 #include "SystemMenu.h"
 
+#include "CodePage.h"
 #include "DialogRules.h"
 #include "Menu.h"
+#include "Mnemonic.h"
 #include "Window.h"
 
 #include <QAction>
@@ -120,7 +122,7 @@ protected:
         if (typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
             const QChar letter = typed.at(0).toUpper();
             for (QAction* action : items) {
-                if (Mnemonic(action->text()) == letter) {
+                if (QChar::fromLatin1(MnemonicOf(ToCodePage(action->text()))) == letter) {
                     Choose(action);
                     return;
                 }
@@ -202,17 +204,6 @@ private:
             if (!action->isSeparator() && action->isVisible())
                 items.append(action);
         return items;
-    }
-
-    static QChar Mnemonic(const QString& text) {
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('&')) {
-                if (text.at(i + 1) != QLatin1Char('&'))
-                    return text.at(i + 1).toUpper();
-                ++i;
-            }
-        }
-        return {};
     }
 
     // The toolkit gives the focus back to the control that had it when the menu opened, but not
@@ -399,9 +390,10 @@ public:
             box);
         m_menu->setObjectName(QStringLiteral("boxMenu"));
         m_menu->setAccessibleName(QStringLiteral("System"));
-        CMenu items(m_menu);
-        items.AppendMenu(MF_STRING, SC_MOVE, "&Move");
-        items.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+        CMenu items(m_menu); // a box's window offers only Move and Close
+        for (const SystemMenuItem& item : SystemMenuItems())
+            if (item.command == SC_MOVE || item.command == SC_CLOSE)
+                items.AppendMenu(MF_STRING, item.command, item.text);
     }
 
 protected:
