@@ -50,6 +50,17 @@ void CDialog::ForgetWindow() {
     Detach();
 }
 
+// The same on every platform; each backend runs its own loop.
+int CDialog::DoModal() {
+    if (!CreateFromTemplate())
+        return -1;
+    if (!m_ended)
+        RunModalLoop();
+    const int result = m_result;
+    DestroyWindow();
+    return result;
+}
+
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;

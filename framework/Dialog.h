@@ -34,6 +34,8 @@ protected:
 
 private:
     bool CreateFromTemplate();
+    // Runs the modal loop of the window CreateFromTemplate made, until EndDialog ends it.
+    void RunModalLoop();
     // The window that owns this dialog: its parent, else the application's main window.
     CWnd* Owner() const;
     // Wraps one control of the dialog's window: a list as a list box, so that data exchange

@@ -7,6 +7,7 @@ namespace yox {
 KeyAction DialogKeyAction(DialogKey key, KeyModifiers mods, unsigned focusedCodes) {
     const bool any = mods.shift || mods.ctrl || mods.alt || mods.meta;
     const bool altOnly = mods.alt && !mods.shift && !mods.ctrl && !mods.meta;
+    const bool alt = mods.alt && !mods.ctrl && !mods.meta; // with Shift or without
     // Tab, the arrows, Enter and Escape as they act alone; the logo key's are the desktop's.
     const bool asAlone = !mods.meta && KeyActsAsAlone(mods.ctrl, mods.alt);
     switch (key) {
@@ -19,12 +20,10 @@ KeyAction DialogKeyAction(DialogKey key, KeyModifiers mods, unsigned focusedCode
     case DialogKey::Escape:
         return asAlone ? KeyAction::kCancel : KeyAction::kControl;
     case DialogKey::Enter:
-        if (!asAlone)
-            return KeyAction::kControl;
-        // No default push button: Enter presses the focused button, and anywhere else is OK.
-        return (focusedCodes & kPushButton) ? KeyAction::kPressFocused : KeyAction::kOk;
+        return asAlone ? KeyAction::kEnter : KeyAction::kControl;
     case DialogKey::Space:
-        return altOnly ? KeyAction::kSystemMenu : KeyAction::kControl;
+        // Shift changes nothing: Space with Alt is never a button's.
+        return alt ? KeyAction::kSystemMenu : KeyAction::kControl;
     case DialogKey::F10:
         // The keys Linux desktops use for a context menu open the window menu too, since
         // Alt+Space is the window manager's own under some of them.
@@ -49,7 +48,7 @@ KeyAction DialogKeyAction(DialogKey key, KeyModifiers mods, unsigned focusedCode
     case DialogKey::Letter:
         // Alt+letter belongs to the dialog, matched or not; a bare letter only where the
         // focused control does not take letters itself.
-        if (mods.alt && !mods.ctrl && !mods.meta)
+        if (alt)
             return KeyAction::kMnemonic;
         if (!mods.ctrl && !mods.alt && !mods.meta && !(focusedCodes & kWantsCharacters))
             return KeyAction::kMnemonicIfAny;

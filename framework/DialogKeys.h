@@ -39,8 +39,7 @@ enum class KeyAction {
     kGroupForward, // NextFocusStop round the group of the focused control
     kGroupBack,
     kCancel,        // IDCANCEL
-    kOk,            // IDOK: Enter where no push button has the focus
-    kPressFocused,  // Enter on a push button presses it, however it took the focus
+    kEnter,         // what EnterPresses (DialogRules.h) says: the focused push button, or IDOK
     kSystemMenu,    // SC_KEYMENU
     kClose,         // SC_CLOSE
     kMnemonic,      // the letter presses its button (MnemonicTarget); the dialog's either way

@@ -50,6 +50,12 @@ bool KeyActsAsAlone(bool ctrl, bool alt) {
     return ctrl || !alt;
 }
 
+EnterPress EnterPresses(const DialogControl* focused) {
+    if (!focused || !(focused->codes & kPushButton))
+        return EnterPress::kOk;
+    return focused->enabled ? EnterPress::kFocused : EnterPress::kNothing;
+}
+
 int MnemonicTarget(std::span<const DialogControl> controls, int from, char letter) {
     const int n = static_cast<int>(controls.size());
     if (letter >= 'a' && letter <= 'z')
@@ -126,7 +132,7 @@ bool SystemCommandEnabled(UINT command, const WindowState& window) {
         return window.minimized || window.maximized;
     case SC_MOVE:
         return window.movable && !window.maximized;
-    case SC_SIZE: // a dialog has no sizing border
+    case SC_SIZE: // the layer's windows keep their template's size: none has a sizing border
         return false;
     case SC_MINIMIZE:
         return window.minimizeBox && !window.minimized;

@@ -50,6 +50,12 @@ int NextFocusStop(std::span<const DialogControl> controls, int from, bool forwar
 // dialog leaves alone.
 bool KeyActsAsAlone(bool ctrl, bool alt);
 
+// What Enter presses where `focused` has the focus (null: no control has it). No button is the
+// default one: the focused push button, however it took the focus, and OK anywhere else. A push
+// button that disabled itself keeps the focus, and Enter presses nothing there.
+enum class EnterPress { kFocused, kOk, kNothing };
+EnterPress EnterPresses(const DialogControl* focused);
+
 // The push button after `from` (wrapping; -1 starts at the first) whose mnemonic is `letter`,
 // in either case, or -1. It is pressed only if it can take the focus.
 int MnemonicTarget(std::span<const DialogControl> controls, int from, char letter);

@@ -36,6 +36,15 @@ std::uint32_t IconImage::Pixel(int x, int y) const {
     return index < 0 ? 0u : kOpaque | g_palette16[index];
 }
 
+std::vector<std::uint32_t> IconImage::Pixels() const {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(Pixel(x, y));
+    return pixels;
+}
+
 const DialogTemplate* ResourceSet::FindDialog(UINT id) const {
     for (const DialogTemplate& t : dialogs)
         if (t.id == id)

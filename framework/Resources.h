@@ -6,7 +6,10 @@
 #include "AfxTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 enum class ControlKind { PushButton, StaticText, StaticIcon, GroupBox, ListBox };
 
@@ -53,6 +56,8 @@ struct IconImage {
     int Index(int x, int y) const;
     // The pixel at (x, y) as 0xAARRGGBB: opaque from the palette, or fully transparent.
     std::uint32_t Pixel(int x, int y) const;
+    // Every pixel so, row by row from the top.
+    std::vector<std::uint32_t> Pixels() const;
 };
 
 struct IconGroup {
@@ -88,6 +93,24 @@ struct ResourceSet {
 // The resource set the program handed to the layer; an empty one before it has.
 const ResourceSet& AfxGetResourceSet();
 void AfxSetResourceSet(const ResourceSet* resources);
+
+namespace yox {
+// The icon group `id` of the resource set in a backend's form: made by `make` from the group
+// the first time it is asked for, then the same one for the whole run (windows and controls
+// hold it, so it is never freed). Null where the set has no such group or `make` makes nothing.
+template <class Icon, class Make>
+Icon* KeptIcon(UINT id, Make make) {
+    static std::vector<std::pair<UINT, std::unique_ptr<Icon>>> kept;
+    for (auto& [keptId, icon] : kept)
+        if (keptId == id)
+            return icon.get();
+    const IconGroup* group = AfxGetResourceSet().FindIcon(id);
+    std::unique_ptr<Icon> icon = group ? make(*group) : nullptr;
+    if (!icon)
+        return nullptr;
+    return kept.emplace_back(id, std::move(icon)).second.get();
+}
+} // namespace yox
 
 // Standard 16-colour palette, as 0xRRGGBB, indexed like the icon rows.
 extern const DWORD g_palette16[16];

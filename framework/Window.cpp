@@ -30,6 +30,13 @@ CWnd* AfxSetLockoutNotifyWindow(CWnd* window) {
     return std::exchange(g_lockoutNotifyWindow, window);
 }
 
+void AfxSendHelpCommand(CWnd* window) {
+    CWinApp* app = AfxGetApp();
+    CWnd* target = app && app->m_pMainWnd ? app->m_pMainWnd : window;
+    if (target)
+        target->SendMessage(WM_COMMAND, ID_HELP, 0);
+}
+
 unsigned long yox::ControlLookupCount() {
     return g_controlLookups;
 }
@@ -40,6 +47,13 @@ CWnd* CWnd::GetDlgItem(int nID) const {
         if (child->m_nID == nID)
             return child.get();
     return nullptr;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    const HICON previous = std::exchange(m_icons[bBigIcon ? 1 : 0], hIcon);
+    if (m_hWnd)
+        ShowIcon(bBigIcon);
+    return previous;
 }
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const {

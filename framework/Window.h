@@ -80,9 +80,17 @@ protected:
     // The controls data exchange has found in this window, forgotten with the controls.
     yox::Pimpl<yox::BoundControls> m_boundControls;
     yox::Pimpl<NativeState> m_native;
+
+private:
+    // Shows the window's small or big icon (m_icons) where the platform shows it: the backend's.
+    void ShowIcon(BOOL bBigIcon);
 };
 
 // The window whose control notifications are ignored while it exchanges data, and the setter
 // that notes one and returns the window noted before.
 CWnd* AfxGetLockoutNotifyWindow();
 CWnd* AfxSetLockoutNotifyWindow(CWnd* window);
+
+// The help key pressed in `window`: the help command goes to the application's main window,
+// which offers it to the application, or to `window` where there is none.
+void AfxSendHelpCommand(CWnd* window);

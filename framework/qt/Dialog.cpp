@@ -31,32 +31,25 @@ bool CDialog::CreateFromTemplate() {
     return true;
 }
 
-int CDialog::DoModal() {
-    if (!CreateFromTemplate())
-        return -1;
-    if (!m_ended) {
-        QEventLoop loop;
-        if (!m_nativeDialog)
-            m_nativeDialog = yox::MakePimpl<NativeDialogState>();
-        m_nativeDialog->loop = &loop;
-        // A box over an owner blocks it; a dialog without one is the main window, which a
-        // window manager would neither minimize nor maximize if it were modal.
-        if (m_hWnd->parentWidget())
-            m_hWnd->setWindowModality(Qt::ApplicationModal);
-        m_hWnd->show();
-        // A box opened from a popup menu: until the compositor takes the keyboard from the
-        // menu, the menu is still the focus window, its native window gone, and the toolkit's
-        // Wayland activation request reads that native window (a crash under KWin). The
-        // compositor activates the new box itself.
-        const QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus || focus->handle())
-            m_hWnd->activateWindow();
-        loop.exec(QEventLoop::DialogExec);
-        m_nativeDialog->loop = nullptr;
-    }
-    const int result = m_result;
-    DestroyWindow();
-    return result;
+void CDialog::RunModalLoop() {
+    QEventLoop loop;
+    if (!m_nativeDialog)
+        m_nativeDialog = yox::MakePimpl<NativeDialogState>();
+    m_nativeDialog->loop = &loop;
+    // A box over an owner blocks it; a dialog without one is the main window, which a window
+    // manager would neither minimize nor maximize if it were modal.
+    if (m_hWnd->parentWidget())
+        m_hWnd->setWindowModality(Qt::ApplicationModal);
+    m_hWnd->show();
+    // A box opened from a popup menu: until the compositor takes the keyboard from the menu,
+    // the menu is still the focus window, its native window gone, and the toolkit's Wayland
+    // activation request reads that native window (a crash under KWin). The compositor
+    // activates the new box itself.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!focus || focus->handle())
+        m_hWnd->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    m_nativeDialog->loop = nullptr;
 }
 
 BOOL CDialog::CreateModeless(bool show) {

@@ -1,6 +1,6 @@
 #include "Keyboard.h"
 
-#include "App.h"
+#include "DialogKeys.h"
 #include "SystemMenu.h"
 #include "Window.h"
 
@@ -62,92 +62,95 @@ void DialogKeyboard::Command(int id) {
     m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED), 0);
 }
 
-bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget* focus) {
-    const Qt::KeyboardModifiers mods =
-        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool plain = mods == Qt::NoModifier;
-    const bool alt = mods == Qt::AltModifier;
-    const bool noCtrlAlt = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    // Tab, the arrows, Enter and Escape as they act alone; the logo key's are the desktop's.
-    const bool asAlone =
-        !(mods & Qt::MetaModifier) &&
-        KeyActsAsAlone((mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0);
-    if (SystemMenuModeKey(m_owner->GetSafeHwnd(), key, modifiers))
-        return true;
-    const int at = IndexOf(focus);
-    Control* focused = at < 0 ? nullptr : m_items[static_cast<size_t>(at)].control;
-    const unsigned wants = focused ? focused->DialogCodes() : 0;
-
+namespace {
+// The key as the core's table names it; Backtab is Tab with Shift.
+DialogKey KeyOf(int key) {
     switch (key) {
-    case Qt::Key_F1: {
-        if (!plain)
-            return false;
-        CWinApp* app = AfxGetApp();
-        CWnd* target = (app && app->m_pMainWnd) ? app->m_pMainWnd : m_owner;
-        target->SendMessage(WM_COMMAND, ID_HELP, 0);
-        return true;
-    }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (!asAlone)
-            return false;
-        return MoveFocus(at, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier), false);
+        return DialogKey::Tab;
     case Qt::Key_Escape:
-        if (!asAlone)
-            return false;
-        Command(IDCANCEL);
-        return true;
+        return DialogKey::Escape;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!asAlone)
-            return false;
-        // No default push button: Enter presses the focused button, and anywhere else is OK.
-        if (wants & kPushButton)
-            focused->Press();
-        else
-            Command(IDOK);
-        return true;
+        return DialogKey::Enter;
     case Qt::Key_Space:
+        return DialogKey::Space;
+    case Qt::Key_F1:
+        return DialogKey::F1;
+    case Qt::Key_F4:
+        return DialogKey::F4;
     case Qt::Key_F10:
+        return DialogKey::F10;
     case Qt::Key_Menu:
-        // The window menu: Alt+Space (Shift+Alt+Space too: Space with Alt is never a button's),
-        // and the keys that Linux desktops use for a context menu, since Alt+Space is the window
-        // manager's own under some of them.
-        if (key == Qt::Key_Space ? !(alt || mods == (Qt::AltModifier | Qt::ShiftModifier))
-            : key == Qt::Key_F10 ? mods != Qt::ShiftModifier
-                                 : !plain)
-            return false;
+        return DialogKey::Menu;
+    case Qt::Key_Left:
+        return DialogKey::Left;
+    case Qt::Key_Right:
+        return DialogKey::Right;
+    case Qt::Key_Up:
+        return DialogKey::Up;
+    case Qt::Key_Down:
+        return DialogKey::Down;
+    default:
+        return key >= Qt::Key_A && key <= Qt::Key_Z ? DialogKey::Letter : DialogKey::Other;
+    }
+}
+} // namespace
+
+bool DialogKeyboard::HandleKey(int key, Qt::KeyboardModifiers modifiers, QWidget* focus) {
+    if (SystemMenuModeKey(m_owner->GetSafeHwnd(), key, modifiers))
+        return true;
+    const KeyModifiers mods{(modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab,
+                            (modifiers & Qt::ControlModifier) != 0,
+                            (modifiers & Qt::AltModifier) != 0,
+                            (modifiers & Qt::MetaModifier) != 0};
+    const int at = IndexOf(focus);
+    const std::vector<DialogControl> controls = Controls();
+    const DialogControl* focused = at < 0 ? nullptr : &controls[static_cast<size_t>(at)];
+    const KeyAction action = DialogKeyAction(KeyOf(key), mods, focused ? focused->codes : 0);
+    switch (action) {
+    case KeyAction::kControl:
+        return false;
+    case KeyAction::kSwallow:
+        return true;
+    case KeyAction::kHelp:
+        AfxSendHelpCommand(m_owner);
+        return true;
+    case KeyAction::kTabForward:
+    case KeyAction::kTabBack:
+        return MoveFocus(at, action == KeyAction::kTabForward, false);
+    case KeyAction::kGroupForward:
+    case KeyAction::kGroupBack:
+        return MoveFocus(at, action == KeyAction::kGroupForward, true);
+    case KeyAction::kCancel:
+        Command(IDCANCEL);
+        return true;
+    case KeyAction::kEnter:
+        switch (EnterPresses(focused)) {
+        case EnterPress::kFocused:
+            m_items[static_cast<size_t>(at)].control->Press();
+            break;
+        case EnterPress::kOk:
+            Command(IDOK);
+            break;
+        case EnterPress::kNothing:
+            break;
+        }
+        return true;
+    case KeyAction::kSystemMenu:
         m_owner->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return true;
-    case Qt::Key_F4:
-        if (!alt)
-            return false;
+    case KeyAction::kClose:
         m_owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (wants & kWantsArrows)
-            return false;
-        // An arrow that does not move the focus is still the dialog's, or the button would move
-        // it along the tab order.
-        if (!asAlone)
-            return true;
-        return MoveFocus(at, key == Qt::Key_Right || key == Qt::Key_Down, true);
-    default:
-        if (key < Qt::Key_A || key > Qt::Key_Z)
-            return false;
-        // Alt+letter belongs to the dialog, matched or not; a bare letter only where the
-        // focused control does not take letters itself.
-        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier))) {
-            PressMnemonic(at, static_cast<char>(key));
-            return true;
-        }
-        if (noCtrlAlt && !(wants & kWantsCharacters))
-            return PressMnemonic(at, static_cast<char>(key));
-        return false;
+    case KeyAction::kMnemonic:
+        PressMnemonic(at, static_cast<char>(key));
+        return true; // the dialog's, matched or not
+    case KeyAction::kMnemonicIfAny:
+        return PressMnemonic(at, static_cast<char>(key));
     }
+    return false;
 }
 
 } // namespace yox::qt

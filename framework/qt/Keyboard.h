@@ -1,7 +1,7 @@
 // The dialog manager's keyboard interface: Tab and the arrow keys move the focus, Enter,
 // Escape and the mnemonics press buttons, F1 asks for help, Alt+Space (and Shift+F10 or the
 // Menu key) opens the system menu. Controls say what they want of the keyboard (Control.h); the
-// rules of the window (DialogRules.h) decide the rest.
+// core's table (DialogKeys.h) and the rules of the window (DialogRules.h) decide the rest.
 #pragma once
 
 #include "Control.h"

@@ -1,6 +1,9 @@
 #include "SystemMenu.h"
 
+#include "CodePage.h"
+#include "DialogRules.h"
 #include "Menu.h"
+#include "Mnemonic.h"
 #include "Window.h"
 
 #include <QAction>
@@ -120,7 +123,7 @@ protected:
         if (typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
             const QChar letter = typed.at(0).toUpper();
             for (QAction* action : items) {
-                if (Mnemonic(action->text()) == letter) {
+                if (QChar::fromLatin1(MnemonicOf(ToCodePage(action->text()))) == letter) {
                     Choose(action);
                     return;
                 }
@@ -202,17 +205,6 @@ private:
             if (!action->isSeparator() && action->isVisible())
                 items.append(action);
         return items;
-    }
-
-    static QChar Mnemonic(const QString& text) {
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('&')) {
-                if (text.at(i + 1) != QLatin1Char('&'))
-                    return text.at(i + 1).toUpper();
-                ++i;
-            }
-        }
-        return {};
     }
 
     // The toolkit gives the focus back to the control that had it when the menu opened, but not
@@ -358,38 +350,17 @@ std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd) {
     menu->setObjectName(QStringLiteral("systemMenu"));
     menu->setAccessibleName(QStringLiteral("System")); // as the platform names the window's menu
     auto result = std::make_unique<CMenu>(menu);
-    result->AppendMenu(MF_STRING, SC_RESTORE, "&Restore");
-    result->AppendMenu(MF_STRING, SC_MOVE, "&Move");
-    result->AppendMenu(MF_STRING, SC_SIZE, "&Size");
-    result->AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    result->AppendMenu(MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    result->AppendMenu(MF_SEPARATOR);
-    result->AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    for (const SystemMenuItem& item : SystemMenuItems())
+        result->AppendMenu(item.command ? MF_STRING : MF_SEPARATOR, item.command, item.text);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, widget] {
-        const bool minimized = widget->isMinimized();
-        const bool maximized = widget->isMaximized();
         const Qt::WindowFlags flags = widget->windowFlags();
-        for (QAction* action : menu->actions()) {
-            switch (action->data().toUInt()) {
-            case SC_RESTORE:
-                action->setEnabled(minimized || maximized);
-                break;
-            case SC_MOVE:
-                action->setEnabled(!maximized);
-                break;
-            case SC_SIZE: // the dialog has no sizing border
-                action->setEnabled(false);
-                break;
-            case SC_MINIMIZE:
-                action->setEnabled(!minimized && (flags & Qt::WindowMinimizeButtonHint));
-                break;
-            case SC_MAXIMIZE:
-                action->setEnabled(!maximized && (flags & Qt::WindowMaximizeButtonHint));
-                break;
-            default:
-                break;
-            }
-        }
+        const WindowState state{.minimized = widget->isMinimized(),
+                                .maximized = widget->isMaximized(),
+                                .minimizeBox = (flags & Qt::WindowMinimizeButtonHint) != 0,
+                                .maximizeBox = (flags & Qt::WindowMaximizeButtonHint) != 0};
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                action->setEnabled(SystemCommandEnabled(action->data().toUInt(), state));
     });
     return result;
 }
@@ -429,9 +400,10 @@ public:
             box);
         m_menu->setObjectName(QStringLiteral("boxMenu"));
         m_menu->setAccessibleName(QStringLiteral("System"));
-        CMenu items(m_menu);
-        items.AppendMenu(MF_STRING, SC_MOVE, "&Move");
-        items.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+        CMenu items(m_menu); // a box's window offers only Move and Close
+        for (const SystemMenuItem& item : SystemMenuItems())
+            if (item.command == SC_MOVE || item.command == SC_CLOSE)
+                items.AppendMenu(MF_STRING, item.command, item.text);
     }
 
 protected:

@@ -13,7 +13,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 // The wrapper's hold on its widget: a child object of the widget that tells the wrapper when
 // the widget goes away, so the wrapper never points to a deleted widget.
@@ -74,9 +73,9 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return WindowProc(message, wParam, lParam);
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    return reinterpret_cast<HICON>(
-        SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
+// The toolkit takes one icon of every size for a window.
+void CWnd::ShowIcon(BOOL) {
+    m_hWnd->setWindowIcon(yox::qt::WindowIcon(m_icons[0], m_icons[1]));
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
@@ -142,13 +141,6 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SETICON: {
-        const int which = wParam ? 1 : 0;
-        HICON previous = std::exchange(m_icons[which], reinterpret_cast<HICON>(lParam));
-        if (m_hWnd)
-            m_hWnd->setWindowIcon(yox::qt::WindowIcon(m_icons[0], m_icons[1]));
-        return reinterpret_cast<LRESULT>(previous);
-    }
     case WM_ICONERASEBKGND: {
         auto* dc = reinterpret_cast<CDC*>(wParam);
         if (dc && dc->GetSafeHdc() && m_hWnd) {

@@ -33,23 +33,16 @@ bool CDialog::CreateFromTemplate() {
     return true;
 }
 
-int CDialog::DoModal() {
-    if (!CreateFromTemplate())
-        return -1;
-    if (!m_ended) {
-        yox::web::Element* window = m_hWnd;
-        // A box over an owner blocks it until the box closes; the owner's focus comes back.
-        if (window->owner)
-            yox::web::page::SetInert(window->owner->handle, true);
-        yox::web::Show(window);
-        while (!m_ended && m_hWnd)
-            yox::web::RunOneEvent();
-        if (window->owner)
-            yox::web::page::SetInert(window->owner->handle, false);
-    }
-    const int result = m_result;
-    DestroyWindow();
-    return result;
+void CDialog::RunModalLoop() {
+    yox::web::Element* window = m_hWnd;
+    // A box over an owner blocks it until the box closes; the owner's focus comes back.
+    if (window->owner)
+        yox::web::page::SetInert(window->owner->handle, true);
+    yox::web::Show(window);
+    while (!m_ended && m_hWnd)
+        yox::web::RunOneEvent();
+    if (window->owner)
+        yox::web::page::SetInert(window->owner->handle, false);
 }
 
 BOOL CDialog::CreateModeless(bool show) {

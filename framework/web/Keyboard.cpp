@@ -1,6 +1,5 @@
 #include "Keyboard.h"
 
-#include "App.h"
 #include "DialogKeys.h"
 #include "DialogRules.h"
 #include "Element.h"
@@ -126,30 +125,36 @@ void HandleKey(Element* window, const page::Event& e) {
     const DialogKey key = e.a >= 0 && e.a <= static_cast<int>(DialogKey::Letter)
                               ? static_cast<DialogKey>(e.a)
                               : DialogKey::Other;
-    switch (DialogKeyAction(key, mods, codes)) {
-    case KeyAction::kHelp: {
-        CWinApp* app = AfxGetApp();
-        CWnd* target = (app && app->m_pMainWnd) ? app->m_pMainWnd : window->wnd;
-        target->SendMessage(WM_COMMAND, ID_HELP, 0);
+    const KeyAction action = DialogKeyAction(key, mods, codes);
+    switch (action) {
+    case KeyAction::kHelp:
+        AfxSendHelpCommand(window->wnd);
         break;
-    }
     case KeyAction::kTabForward:
     case KeyAction::kTabBack:
-        MoveFocus(window, at, DialogKeyAction(key, mods, codes) == KeyAction::kTabForward, false);
+        MoveFocus(window, at, action == KeyAction::kTabForward, false);
         break;
     case KeyAction::kGroupForward:
     case KeyAction::kGroupBack:
-        MoveFocus(window, at, DialogKeyAction(key, mods, codes) == KeyAction::kGroupForward, true);
+        MoveFocus(window, at, action == KeyAction::kGroupForward, true);
         break;
     case KeyAction::kCancel:
         Command(window, IDCANCEL);
         break;
-    case KeyAction::kOk:
-        Command(window, IDOK);
+    case KeyAction::kEnter: {
+        const std::vector<DialogControl> controls = Controls(window);
+        switch (EnterPresses(at < 0 ? nullptr : &controls[static_cast<size_t>(at)])) {
+        case EnterPress::kFocused:
+            Notify(focused, BN_CLICKED);
+            break;
+        case EnterPress::kOk:
+            Command(window, IDOK);
+            break;
+        case EnterPress::kNothing:
+            break;
+        }
         break;
-    case KeyAction::kPressFocused:
-        Press(focused);
-        break;
+    }
     case KeyAction::kSystemMenu:
         window->wnd->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
         break;

@@ -43,4 +43,28 @@ void OpenSystemMenu(CWnd* wnd, int x, int y, bool byKey) {
     page::MenuOpen(popup->handle, x, y, byKey);
 }
 
+void WindowCommand(CWnd* wnd, UINT command) {
+    Element* window = wnd->GetSafeHwnd();
+    switch (command) {
+    case SC_CLOSE:
+        wnd->SendMessage(WM_CLOSE);
+        break;
+    case SC_MINIMIZE:
+    case SC_RESTORE: {
+        const bool minimize = command == SC_MINIMIZE;
+        if (window->minimized != minimize && (!minimize || window->minimizeBox)) {
+            window->minimized = minimize;
+            page::SetMinimized(window->handle, minimize);
+            wnd->SendMessage(WM_PAINT);
+        }
+        break;
+    }
+    case SC_KEYMENU:
+        OpenSystemMenu(wnd, 0, 0, true);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace yox::web

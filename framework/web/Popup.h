@@ -23,5 +23,8 @@ std::unique_ptr<CMenu> NewSystemMenu(CWnd* wnd);
 // Opens it: at the page's point (x, y), or by a key at the window's corner on its first item
 // that can be chosen. The item chosen arrives later as the system command it stands for.
 void OpenSystemMenu(CWnd* wnd, int x, int y, bool byKey);
+// What a window command (SC_*) does to the window on the page: moving, sizing and maximizing are
+// the page's layout, not the window's, and do nothing.
+void WindowCommand(CWnd* wnd, UINT command);
 
 } // namespace yox::web

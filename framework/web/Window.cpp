@@ -8,7 +8,6 @@
 #include "Popup.h"
 
 #include <algorithm>
-#include <utility>
 
 // A wrapper's window is the backend's model, which lives as long as its dialog's window: the
 // wrapper needs nothing beyond the pointer.
@@ -33,9 +32,10 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return WindowProc(message, wParam, lParam);
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    return reinterpret_cast<HICON>(
-        SendMessage(WM_SETICON, bBigIcon ? 1 : 0, reinterpret_cast<LPARAM>(hIcon)));
+// The title bar shows the small icon, or the big one where there is no small one.
+void CWnd::ShowIcon(BOOL) {
+    if (HICON shown = m_icons[0] ? m_icons[0] : m_icons[1])
+        yox::web::page::SetWindowIcon(m_hWnd->handle, shown->small);
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
@@ -94,42 +94,13 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
     return m_sysMenu.get();
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_SETICON: {
-        const int which = wParam ? 1 : 0;
-        HICON previous = std::exchange(m_icons[which], reinterpret_cast<HICON>(lParam));
-        // The title bar shows the small icon, or the big one where there is no small one.
-        if (m_hWnd)
-            if (HICON shown = m_icons[0] ? m_icons[0] : m_icons[1])
-                yox::web::page::SetWindowIcon(m_hWnd->handle, shown->small);
-        return reinterpret_cast<LRESULT>(previous);
-    }
     case WM_ICONERASEBKGND:
         return 1; // the page draws a minimized window's frame itself
     case WM_SYSCOMMAND:
-        if (!m_hWnd)
-            return 0;
-        switch (wParam & yox::kSystemCommandMask) {
-        case SC_CLOSE:
-            SendMessage(WM_CLOSE);
-            break;
-        case SC_MINIMIZE:
-        case SC_RESTORE: {
-            const bool minimize = (wParam & yox::kSystemCommandMask) == SC_MINIMIZE;
-            if (m_hWnd->minimized != minimize && (!minimize || m_hWnd->minimizeBox)) {
-                m_hWnd->minimized = minimize;
-                yox::web::page::SetMinimized(m_hWnd->handle, minimize);
-                SendMessage(WM_PAINT);
-            }
-            break;
-        }
-        case SC_KEYMENU:
-            yox::web::OpenSystemMenu(this, 0, 0, true);
-            break;
-        default: // moving, sizing and maximizing are the page's layout, not the window's
-            break;
-        }
+        if (m_hWnd)
+            yox::web::WindowCommand(this, static_cast<UINT>(wParam) & yox::kSystemCommandMask);
         return 0;
     default:
         return 0;

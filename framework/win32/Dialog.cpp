@@ -110,9 +110,8 @@ bool CDialog::CreateFromTemplate() {
     return true;
 }
 
-int CDialog::DoModal() {
-    if (!CreateFromTemplate())
-        return -1;
+// The platform makes the window and runs the loop; the window is gone when it returns.
+void CDialog::RunModalLoop() {
     m_nativeDialog->modal = true;
     const yox::win32::NestedLoop loop;
     const INT_PTR result =
@@ -121,8 +120,9 @@ int CDialog::DoModal() {
                                   (Owner() ? Owner()->GetSafeHwnd() : nullptr),
                                   NativeDialogState::Proc, reinterpret_cast<LPARAM>(this));
     m_nativeDialog->modal = false;
-    m_nativeDialog->templ.clear();
-    return static_cast<int>(result);
+    // EndDialog gave the platform the result kept in m_result; -1 says the window was never made.
+    if (result == -1)
+        m_result = -1;
 }
 
 BOOL CDialog::CreateModeless(bool show) {

@@ -1,16 +1,16 @@
 // The key filter: the dialog manager offers it every key of a dialog before it acts on one, and
-// it keeps the window's keyboard rules where the manager's differ (the help key, the arrows
-// within a group, Enter on the focused button, and the keys while a dialog holds the focus for
-// a control that disabled itself).
+// it asks the core's table (DialogKeys.h) for the keys where the window's rules differ from the
+// manager's (the help key, the arrows within a group, Enter on the focused button, and the keys
+// while a dialog holds the focus for a control that disabled itself); the rest is the manager's.
 #include "KeyFilter.h"
 
-#include "App.h"
-#include "Caption.h"
+#include "DialogKeys.h"
 #include "DialogProc.h"
 #include "DialogRules.h"
 #include "FocusHold.h"
 #include "Mnemonic.h"
 #include "Text.h"
+#include "Window.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -22,9 +22,11 @@ void FocusControl(HWND dialog, HWND control) {
     ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-// A control's dialog code in the terms of the layer's rules.
-unsigned CodesOf(HWND control) {
-    const LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, 0, 0);
+// A control's dialog code, for the key of `msg` where there is one, in the terms of the layer's
+// rules.
+unsigned CodesOf(HWND control, const MSG* msg = nullptr) {
+    const LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, msg ? msg->wParam : 0,
+                                        msg ? reinterpret_cast<LPARAM>(msg) : 0);
     unsigned codes = 0;
     if (code & DLGC_STATIC)
         codes |= yox::kStatic;
@@ -87,8 +89,60 @@ bool KeyDown(int key) {
     return (::GetKeyState(key) & 0x8000) != 0;
 }
 
-bool ControlKeyDown() {
-    return KeyDown(VK_CONTROL) || KeyDown(VK_MENU);
+// The key as the core's table names it.
+yox::DialogKey KeyOf(WPARAM vk) {
+    using yox::DialogKey;
+    switch (vk) {
+    case VK_TAB:
+        return DialogKey::Tab;
+    case VK_ESCAPE:
+        return DialogKey::Escape;
+    case VK_RETURN:
+        return DialogKey::Enter;
+    case VK_SPACE:
+        return DialogKey::Space;
+    case VK_F1:
+        return DialogKey::F1;
+    case VK_F4:
+        return DialogKey::F4;
+    case VK_F10:
+        return DialogKey::F10;
+    case VK_APPS:
+        return DialogKey::Menu;
+    case VK_LEFT:
+        return DialogKey::Left;
+    case VK_RIGHT:
+        return DialogKey::Right;
+    case VK_UP:
+        return DialogKey::Up;
+    case VK_DOWN:
+        return DialogKey::Down;
+    default:
+        return vk >= 'A' && vk <= 'Z' ? DialogKey::Letter : DialogKey::Other;
+    }
+}
+
+// Enter from `focus` by the core's rule (EnterPresses); false leaves the key to the dialog
+// manager, whose OK is the rule's where a control has the focus.
+bool Enter(HWND dialog, HWND focus, bool held) {
+    const Controls controls(dialog);
+    const int at = controls.IndexOf(focus);
+    switch (yox::EnterPresses(at < 0 ? nullptr : &controls.rules[static_cast<size_t>(at)])) {
+    case yox::EnterPress::kFocused:
+        // The manager would only press a button that it gave the focus to itself.
+        ::SendMessageW(dialog, WM_COMMAND,
+                       MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(focus)), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(focus));
+        return true;
+    case yox::EnterPress::kOk:
+        // While the dialog holds the focus, the key is the filter's whole.
+        if (held)
+            ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return held;
+    case yox::EnterPress::kNothing:
+        return true;
+    }
+    return false;
 }
 
 // The dialog manager offers every message of a dialog to this filter before it acts on it.
@@ -104,12 +158,12 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
     if (!yox::win32::DialogFromHandle(dialog))
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
 
+    const HWND held = yox::win32::HeldFocus(dialog);
     if (msg->message != WM_KEYDOWN) {
-        const HWND held = yox::win32::HeldFocus(dialog);
         if (!held)
             return ::CallNextHookEx(nullptr, code, wParam, lParam);
         // A list takes bare letters itself, even while the dialog holds the focus for it.
-        if (msg->message == WM_CHAR && (::SendMessageW(held, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS))
+        if (msg->message == WM_CHAR && (CodesOf(held) & yox::kWantsCharacters))
             return TRUE;
         const auto letter = static_cast<wchar_t>(msg->wParam);
         if (!std::iswalpha(letter)) // Alt+Space, the system menu's, among them
@@ -117,65 +171,48 @@ LRESULT CALLBACK DialogKeyFilter(int code, WPARAM wParam, LPARAM lParam) {
         PressMnemonic(dialog, held, letter);
         return TRUE;
     }
-    if (msg->wParam == VK_F1 && !ControlKeyDown() && !KeyDown(VK_SHIFT)) {
-        // The help command goes to the main window, which offers it to the application.
-        CWinApp* app = AfxGetApp();
-        CWnd* target =
-            app && app->m_pMainWnd ? app->m_pMainWnd : yox::win32::DialogFromHandle(dialog);
-        if (target)
-            target->SendMessage(WM_COMMAND, ID_HELP, 0);
-        return TRUE;
-    }
-    const bool arrow = msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT || msg->wParam == VK_UP ||
-                       msg->wParam == VK_DOWN;
-    // Keys with Ctrl or Alt are the dialog manager's, but for those of the layer's own that act
-    // as they do alone: the manager's arrows would land on the statics and group boxes, its
-    // Enter would not press a button that took the focus by a click, and its Tab would not go
-    // on from a button that disabled itself.
-    const bool ours = arrow || msg->wParam == VK_RETURN || msg->wParam == VK_TAB;
-    if (ControlKeyDown() && !(ours && yox::KeyActsAsAlone(KeyDown(VK_CONTROL), KeyDown(VK_MENU))))
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
 
-    const HWND held = yox::win32::HeldFocus(dialog);
-    const bool forward = msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN;
-    if (held) {
-        // The keys go on from the control that disabled itself while it had the focus.
-        switch (msg->wParam) {
-        case VK_TAB:
-            if (HWND next = ::GetNextDlgTabItem(dialog, held, KeyDown(VK_SHIFT)))
-                if (next != held)
-                    FocusControl(dialog, next);
+    // The keys go on from a control that disabled itself while it had the focus, which takes
+    // no arrows then. The logo key's combinations are the shell's: none reaches a dialog.
+    const HWND from = held ? held : (focus != dialog ? focus : nullptr);
+    const unsigned codes = !from  ? 0
+                           : held ? CodesOf(held) & ~yox::kWantsArrows
+                                  : CodesOf(focus, msg);
+    const yox::KeyAction action = yox::DialogKeyAction(
+        KeyOf(msg->wParam), {KeyDown(VK_SHIFT), KeyDown(VK_CONTROL), KeyDown(VK_MENU), false},
+        codes);
+    // Where the core's rules differ from the manager's: the help key, Enter on a button that
+    // took the focus by a click, the arrows, which the manager would land on the statics and
+    // group boxes, and Tab and Space from a control that disabled itself.
+    switch (action) {
+    case yox::KeyAction::kHelp:
+        AfxSendHelpCommand(yox::win32::DialogFromHandle(dialog));
+        return TRUE;
+    case yox::KeyAction::kEnter:
+        if (Enter(dialog, from, held != nullptr))
             return TRUE;
-        case VK_RETURN:
-            // A disabled push button takes no Enter; from anything else Enter is OK.
-            if (!yox::win32::IsPushButton(held))
-                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            return TRUE;
-        case VK_SPACE:
-            return TRUE;
-        default:
-            if (arrow) {
-                MoveWithinGroup(dialog, held, forward);
-                return TRUE;
-            }
+        break;
+    case yox::KeyAction::kGroupForward:
+    case yox::KeyAction::kGroupBack:
+        if (!from)
             break;
-        }
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    if (msg->wParam == VK_RETURN && focus && ::GetParent(focus) == dialog &&
-        yox::win32::IsPushButton(focus)) {
-        // No button is the default one: Enter presses the focused one however it took the
-        // focus, where the manager would only press one that it gave the focus to itself.
-        ::SendMessageW(dialog, WM_COMMAND,
-                       MAKEWPARAM(static_cast<UINT>(::GetDlgCtrlID(focus)), BN_CLICKED),
-                       reinterpret_cast<LPARAM>(focus));
+        MoveWithinGroup(dialog, from, action == yox::KeyAction::kGroupForward);
         return TRUE;
-    }
-    if (arrow && focus && focus != dialog &&
-        !(::SendMessageW(focus, WM_GETDLGCODE, msg->wParam, lParam) &
-          (DLGC_WANTARROWS | DLGC_WANTALLKEYS))) {
-        MoveWithinGroup(dialog, focus, forward);
+    case yox::KeyAction::kTabForward:
+    case yox::KeyAction::kTabBack:
+        if (!held)
+            break; // the manager's own Tab, which the suites hold to the core's
+        if (HWND next = ::GetNextDlgTabItem(dialog, held, action == yox::KeyAction::kTabBack))
+            if (next != held)
+                FocusControl(dialog, next);
         return TRUE;
+    case yox::KeyAction::kControl:
+        // The held control's own Space would press nothing; the manager's would act on it.
+        if (held && msg->wParam == VK_SPACE && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU))
+            return TRUE;
+        break;
+    default:
+        break;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -153,14 +153,12 @@ void CWnd::GetWindowText(CString& text) const {
         text = CString(yox::win32::WindowText(m_hWnd));
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    const HICON previous = std::exchange(m_icons[bBigIcon ? 1 : 0], hIcon);
-    // The platform shows the small icon in the caption and the big one in the task switcher:
-    // each gets the group's picture of its size.
-    if (m_hWnd)
-        ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
-                       reinterpret_cast<LPARAM>(bBigIcon ? hIcon : yox::win32::SmallIconOf(hIcon)));
-    return previous;
+// The platform shows the small icon in the caption and the big one in the task switcher: each
+// gets the group's picture of its size.
+void CWnd::ShowIcon(BOOL bBigIcon) {
+    const HICON icon = m_icons[bBigIcon ? 1 : 0];
+    ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
+                   reinterpret_cast<LPARAM>(bBigIcon ? icon : yox::win32::SmallIconOf(icon)));
 }
 
 LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) {

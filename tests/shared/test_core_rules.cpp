@@ -1,6 +1,7 @@
-// The rules the web backend takes from the core alone, on their own: what each key does with
-// each set of modifiers (on a push button, on a list, where no control has the focus), and
-// where a sorted list puts a row. A wrong row here is a wrong key or row in the browser.
+// The core's keyboard and menu rules on their own, with no window: what each key does with each
+// set of modifiers (on a push button, on a list, where no control has the focus), what Enter
+// presses, where a sorted list puts a row, and the system menu's commands. Built for every
+// backend; a wrong row here is a wrong key, row or menu item in each of them.
 #include "DialogKeys.h"
 #include "DialogRules.h"
 #include "ListBox.h"
@@ -22,6 +23,7 @@ constexpr KeyModifiers kNone{};
 constexpr KeyModifiers kShift{.shift = true};
 constexpr KeyModifiers kCtrl{.ctrl = true};
 constexpr KeyModifiers kAlt{.alt = true};
+constexpr KeyModifiers kShiftAlt{.shift = true, .alt = true};
 constexpr KeyModifiers kCtrlAlt{.ctrl = true, .alt = true};
 constexpr KeyModifiers kMeta{.meta = true};
 
@@ -41,11 +43,12 @@ TEST(DialogKeys, EachKeyWithItsModifiersDoesWhatTheDialogManagerDoes) {
         {DialogKey::Tab, kNone, 0, KeyAction::kTabForward},       // nothing focused yet
         {DialogKey::Escape, kShift, kList, KeyAction::kCancel},
         {DialogKey::Escape, kAlt, kList, KeyAction::kControl},
-        {DialogKey::Enter, kNone, kButton, KeyAction::kPressFocused},
-        {DialogKey::Enter, kNone, kList, KeyAction::kOk},
-        {DialogKey::Enter, kNone, 0, KeyAction::kOk},
-        {DialogKey::Enter, kCtrlAlt, kButton, KeyAction::kPressFocused}, // AltGr is Ctrl+Alt
+        {DialogKey::Enter, kNone, kButton, KeyAction::kEnter},
+        {DialogKey::Enter, kShift, kList, KeyAction::kEnter},
+        {DialogKey::Enter, kCtrlAlt, kButton, KeyAction::kEnter}, // AltGr is Ctrl+Alt
+        {DialogKey::Enter, kAlt, kButton, KeyAction::kControl},
         {DialogKey::Space, kAlt, kButton, KeyAction::kSystemMenu},
+        {DialogKey::Space, kShiftAlt, kList, KeyAction::kSystemMenu},
         {DialogKey::Space, kNone, kButton, KeyAction::kControl}, // the button presses itself
         {DialogKey::Space, kCtrlAlt, kButton, KeyAction::kControl},
         {DialogKey::F10, kShift, kList, KeyAction::kSystemMenu},
@@ -75,6 +78,30 @@ TEST(DialogKeys, EachKeyWithItsModifiersDoesWhatTheDialogManagerDoes) {
             << "key " << static_cast<int>(c.key) << " shift " << c.mods.shift << " ctrl "
             << c.mods.ctrl << " alt " << c.mods.alt << " meta " << c.mods.meta << " codes "
             << c.focused;
+}
+
+// No button is the default one: Enter presses the focused push button, however it took the
+// focus, but not one that disabled itself and kept the focus; from anything else it is OK.
+TEST(DialogKeys, EnterPressesTheFocusedButtonOrOk) {
+    using yox::EnterPress;
+    const yox::DialogControl enabled{.mnemonic = 'S', .codes = kButton};
+    const yox::DialogControl disabled{.mnemonic = 'S', .codes = kButton, .enabled = false};
+    const yox::DialogControl aList{.codes = kList};
+    const yox::DialogControl aDisabledList{.codes = kList, .enabled = false};
+    struct Case {
+        const char* focused;
+        const yox::DialogControl* control;
+        EnterPress press;
+    };
+    const Case cases[] = {
+        {"a button", &enabled, EnterPress::kFocused},
+        {"a button that disabled itself", &disabled, EnterPress::kNothing},
+        {"a list", &aList, EnterPress::kOk},
+        {"a list that was disabled", &aDisabledList, EnterPress::kOk},
+        {"nothing", nullptr, EnterPress::kOk},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(yox::EnterPresses(c.control), c.press) << c.focused;
 }
 
 } // namespace
