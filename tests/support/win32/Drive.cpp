@@ -1,5 +1,7 @@
-// The Windows half of the drive library: clicks are the controls' own mouse messages, run
-// through the dialog manager as the modal loop runs them.
+// The Windows half of the drive library. A left click on a button is the button's own
+// `BM_CLICK`, which it handles as a press and a release of the mouse; other buttons, the list's
+// rows and drags are the controls' own mouse messages. All run through the dialog manager as
+// the modal loop runs them.
 #include "Drive.h"
 
 #include "BackendSupport.h"
