@@ -6,8 +6,15 @@
 const LOG = 'YOXLog.txt';
 
 // The program loads while the dialog font does; it starts once both are there, since captions
-// are fitted by the page's own measure of that font.
+// are fitted by the page's own measure of that font. Its module was compiled from the page's
+// head on (index.html), as it arrived.
 var Module = {
+  instantiateWasm(imports, instantiated) {
+    yoxEarly.compiled.then((module) => WebAssembly.instantiate(module, imports)
+      .then((instance) => instantiated(instance, module)))
+      .catch((err) => abort(`the program cannot be loaded: ${err}`));
+    return {};
+  },
   preRun: [() => {
     addRunDependency('dialog font');
     document.fonts.load('8pt "YOX Sans"')
@@ -15,12 +22,6 @@ var Module = {
       .then(() => removeRunDependency('dialog font'));
   }],
 };
-
-function start() {
-  const program = document.createElement('script');
-  program.src = 'yox.js';
-  document.body.append(program);
-}
 
 function say(text) {
   document.getElementById('yox-bar-status').textContent = text;
@@ -64,5 +65,3 @@ upload.addEventListener('change', async () => {
 document.getElementById('yox-again').addEventListener('click', () => location.reload());
 
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-
-start();

@@ -4,7 +4,7 @@
 'use strict';
 
 const yoxStore = (() => {
-  const worker = new Worker('yox-store-worker.js');
+  const worker = yoxEarly.worker; // started from the page's head
   const pending = new Map();
   let nextId = 1;
   let lastReason = '';
@@ -13,7 +13,7 @@ const yoxStore = (() => {
   worker.onmessage = (e) => {
     const done = pending.get(e.data.id);
     pending.delete(e.data.id);
-    done(e.data);
+    if (done) done(e.data); // else the head's own call, whose answer no one waits for
   };
 
   function call(op, args, transfer = []) {
