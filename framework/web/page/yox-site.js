@@ -1,27 +1,9 @@
-// What the page adds beside the program's window: starting it once its font is there, the log
+// What the page adds beside the program's window (which its head starts, index.html): the log
 // kept and shared (download, and replace by an upload after a confirmation), a new start
 // after the program ends, and the service worker that lets the site start without a network.
 'use strict';
 
 const LOG = 'YOXLog.txt';
-
-// The program loads while the dialog font does; it starts once both are there, since captions
-// are fitted by the page's own measure of that font. Its module was compiled from the page's
-// head on (index.html), as it arrived.
-var Module = {
-  instantiateWasm(imports, instantiated) {
-    yoxEarly.compiled.then((module) => WebAssembly.instantiate(module, imports)
-      .then((instance) => instantiated(instance, module)))
-      .catch((err) => abort(`the program cannot be loaded: ${err}`));
-    return {};
-  },
-  preRun: [() => {
-    addRunDependency('dialog font');
-    document.fonts.load('8pt "YOX Sans"')
-      .catch(() => { /* the fallback face is measured instead */ })
-      .then(() => removeRunDependency('dialog font'));
-  }],
-};
 
 function say(text) {
   document.getElementById('yox-bar-status').textContent = text;
