@@ -6,6 +6,7 @@ the rounds, on the page's clock from its start.
 
   start_trace.py SITE [ROUNDS]
 """
+import json
 import os
 import statistics
 import sys
@@ -79,7 +80,7 @@ def main():
             steps = t.js("JSON.stringify(Object.assign(yoxSteps, Object.fromEntries("
                          "performance.getEntriesByType('resource').map(e => ["
                          "'fetched: ' + e.name.split('/').pop(), e.responseEnd]))))")
-            rounds.append(__import__("json").loads(steps))
+            rounds.append(json.loads(steps))
             t.c.call("Page.close")
     names = sorted({n for r in rounds for n in r},
                    key=lambda n: statistics.median(r[n] for r in rounds if n in r))
