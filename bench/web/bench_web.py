@@ -115,8 +115,8 @@ def main():
                               "start to its font loaded", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
         y, f, every = clicks(session)
-        rows.append(stats.row(f"Web: click to its record flushed, profile on tmpfs (goal 2 ms median;"
-                              f" {every:.2f} ms), vs the worker's write and flush of a record "
+        rows.append(stats.row("Web: click to its record flushed, profile on tmpfs (goal 2 ms "
+                              f"median; {every:.2f} ms), vs the worker's write and flush of a record "
                               "from the page, each round's mean (both to the page's word of the "
                               "flush)", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
