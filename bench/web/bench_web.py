@@ -116,8 +116,8 @@ def main():
     with cdp.Session() as session:
         y, f, every = clicks(session)
         rows.append(stats.row("Web: click to its record flushed, profile on tmpfs (goal 2 ms "
-                              f"median; {every:.2f} ms), vs the worker's write and flush of a record "
-                              "from the page, each round's mean (both to the page's word of the "
+                              f"median; {every:.2f} ms), vs the worker's write and flush of a "
+                              "record from the page, each round's mean (both to the page's word of the "
                               "flush)", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
         y, f = replay(session)
