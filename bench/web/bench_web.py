@@ -117,8 +117,8 @@ def main():
         y, f, every = clicks(session)
         rows.append(stats.row("Web: click to its record flushed, profile on tmpfs (goal 2 ms "
                               f"median; {every:.2f} ms), vs the worker's write and flush of a "
-                              "record from the page, each round's mean (both to the page's word of the "
-                              "flush)", "ms", "-", lines(y), lines(f)))
+                              "record from the page, each round's mean (both to the page's "
+                              "word of the flush)", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
         y, f = replay(session)
         rows.append(stats.row(f"Web: Show Log on one {REPLAY_MB} MB record of 80-byte lines, vs "
