@@ -4,8 +4,11 @@ sets, in one run of headless chromium on loopback (tests/web/cdp.py's harness):
 
   start   the page's start to the dialog shown, against the start to the dialog font loaded
           (the page waits for that font before it starts the program); goal: 100 ms
-  click   a click to its record flushed by the worker, against the page's own write and flush
-          of a record of the same size through the storage worker; goal: 2 ms median
+  click   a click to the worker's answer that its record is flushed, against the page's own
+          write and flush of a record of the same size through the storage worker, both on the
+          page's clock; goal: 2 ms median. That clock ticks in 0.1 ms steps (with a jitter)
+          here, about what a click takes: a round's figure is its clicks' mean, the goal's the
+          median of every click
   replay  Show Log on a log of one 100 MB record, to the program waiting again, against the
           worker reading the same file in 64 KiB blocks and finding each line end; goal 1.5x
 
@@ -56,7 +59,7 @@ def start(session):
 def clicks(session):
     t = session.open()
     t.settled()
-    yox, floor = [], []
+    yox, floor, every = [], [], []
     buttons = [flow.IDS["IDC_ADD_LOCAL"], flow.IDS["IDC_SUCCEEDED"],
                flow.IDS["IDC_ERRED_DELETED"], flow.IDS["IDC_SUCCEEDED"], flow.IDS["IDC_ENDED"]]
     for _ in range(ROUNDS):
@@ -65,7 +68,8 @@ def clicks(session):
             t.click(buttons[k % len(buttons)])
             t.settled()
             taken.append(t.js("yoxStore.flushedAt - yoxPage.postedAt"))
-        yox.append(statistics.median(taken))
+        yox.append(statistics.fmean(taken))
+        every += taken
         floor.append(t.js(f"""(async () => {{
             const h = await yoxStore.open('bench-floor.txt', 2);
             const times = [];
@@ -75,11 +79,10 @@ def clicks(session):
               times.push(yoxStore.flushedAt - t0);
             }}
             await yoxStore.close(h);
-            times.sort((a, b) => a - b);
-            return times[times.length >> 1];
+            return times.reduce((a, b) => a + b) / times.length;
         }})()"""))
     t.c.call("Page.close")
-    return yox, floor
+    return yox, floor, statistics.median(every)
 
 
 def replay(session):
@@ -111,10 +114,11 @@ def main():
                               f" (goal 100 ms; median {statistics.median(y):.1f} ms), vs the "
                               "start to its font loaded", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
-        y, f = clicks(session)
-        rows.append(stats.row(f"Web: click to its record flushed, profile on tmpfs (goal 2 ms median; "
-                              f"{statistics.median(y):.2f} ms), vs the worker's write and "
-                              "flush of a record from the page", "ms", "-", lines(y), lines(f)))
+        y, f, every = clicks(session)
+        rows.append(stats.row("Web: click to its record flushed, profile on tmpfs (goal 2 ms "
+                              f"median; {every:.2f} ms), vs the worker's write and flush of a "
+                              "record from the page, each round's mean (both to the page's "
+                              "word of the flush)", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
         y, f = replay(session)
         rows.append(stats.row(f"Web: Show Log on one {REPLAY_MB} MB record of 80-byte lines, vs "

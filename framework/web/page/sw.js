@@ -1,6 +1,6 @@
 // The service worker: every file of the site is kept on the first visit, so that the next one
-// starts without a network; each answer comes from what is kept, and is renewed behind it
-// whenever the site can be reached.
+// starts without a network; each answer comes from what is kept, and the site is renewed behind
+// it, once a visit, whenever it can be reached: after the start, which it would only slow.
 'use strict';
 
 const KEPT = 'yox-site-1';
@@ -21,18 +21,26 @@ self.addEventListener('activate', (e) => {
     .then(() => self.clients.claim()));
 });
 
+const RENEW_AFTER = 3000; // ms after a visit begins: the program is up long before
+
+function renew(kept, request) {
+  return fetch(request, { cache: 'no-cache' }).then((answer) => {
+    if (answer.ok) kept.put(request, answer.clone());
+    return answer;
+  });
+}
+
 self.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
+  const visit = e.request.mode === 'navigate';
   e.respondWith(caches.open(KEPT).then(async (kept) => {
     const found = await kept.match(e.request, { ignoreSearch: true });
-    const renewed = fetch(e.request).then((answer) => {
-      if (answer.ok) kept.put(e.request, answer.clone());
-      return answer;
-    });
-    if (found) {
-      renewed.catch(() => {});
-      return found;
+    if (!found) return renew(kept, e.request);
+    if (visit) {
+      e.waitUntil(new Promise((later) => setTimeout(later, RENEW_AFTER))
+        .then(() => Promise.all([e.request, ...SITE].map((f) => renew(kept, f))))
+        .catch(() => { /* no network: what is kept serves the next visit as well */ }));
     }
-    return renewed;
+    return found;
   }));
 });

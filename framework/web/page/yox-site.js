@@ -1,26 +1,9 @@
-// What the page adds beside the program's window: starting it once its font is there, the log
+// What the page adds beside the program's window (which its head starts, index.html): the log
 // kept and shared (download, and replace by an upload after a confirmation), a new start
 // after the program ends, and the service worker that lets the site start without a network.
 'use strict';
 
 const LOG = 'YOXLog.txt';
-
-// The program loads while the dialog font does; it starts once both are there, since captions
-// are fitted by the page's own measure of that font.
-var Module = {
-  preRun: [() => {
-    addRunDependency('dialog font');
-    document.fonts.load('8pt "YOX Sans"')
-      .catch(() => { /* the fallback face is measured instead */ })
-      .then(() => removeRunDependency('dialog font'));
-  }],
-};
-
-function start() {
-  const program = document.createElement('script');
-  program.src = 'yox.js';
-  document.body.append(program);
-}
 
 function say(text) {
   document.getElementById('yox-bar-status').textContent = text;
@@ -64,5 +47,3 @@ upload.addEventListener('change', async () => {
 document.getElementById('yox-again').addEventListener('click', () => location.reload());
 
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-
-start();

@@ -24,7 +24,7 @@ channel.onmessage = (e) => {
 function fileOf(name) {
   let file = files.get(name);
   if (!file) {
-    file = { name, access: null, unlock: null, users: 0, wanted: false };
+    file = { name, access: null, unlock: null, users: 0, wanted: false, kept: false };
     files.set(name, file);
   }
   return file;
@@ -80,14 +80,26 @@ function letGo(file) {
     file.unlock = null;
   }
   file.wanted = false;
+  file.kept = false;
 }
 
 // The origin's directory is asked for at once, while the program is still loading.
 directory().catch(() => { /* said at the first call that needs it */ });
 
 const ops = {
+  // The log is taken (its lock, its handle) while the program is still loading, so that the
+  // program's first open finds it ready. Only a file that is there already: whether to create
+  // it stays the program's to say.
+  async prepare({ name }) {
+    const file = fileOf(name);
+    await hold(file, false);
+    file.kept = true;
+    return 0;
+  },
+
   async open({ name, mode }) {
     const file = fileOf(name);
+    file.kept = false;
     if (mode === 0) {
       await (await directory()).getFileHandle(name); // a reader never creates the file
     } else {
@@ -203,6 +215,6 @@ self.onmessage = (e) => {
     self.postMessage(answer, transfer);
     // Between two calls: a file no one here uses, or one another tab asks for, is let go.
     for (const file of files.values())
-      if (file.access && (file.wanted || file.users === 0)) letGo(file);
+      if (file.access && (file.wanted || (file.users === 0 && !file.kept))) letGo(file);
   });
 };

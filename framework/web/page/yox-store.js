@@ -4,7 +4,7 @@
 'use strict';
 
 const yoxStore = (() => {
-  const worker = new Worker('yox-store-worker.js');
+  const worker = yoxEarly.worker; // started from the page's head
   const pending = new Map();
   let nextId = 1;
   let lastReason = '';
@@ -13,7 +13,7 @@ const yoxStore = (() => {
   worker.onmessage = (e) => {
     const done = pending.get(e.data.id);
     pending.delete(e.data.id);
-    done(e.data);
+    if (done) done(e.data); // else the head's own call, whose answer no one waits for
   };
 
   function call(op, args, transfer = []) {
@@ -36,8 +36,10 @@ const yoxStore = (() => {
 
   async function append(h, bytes, sync) {
     const r = await call('append', { h, bytes, sync }, [bytes.buffer]);
-    // For the benchmarks: when the worker had the record on the device, on the page's clock.
-    yoxStore.flushedAt = r.flushedAt - performance.timeOrigin;
+    // For the benchmarks: when the page had the worker's word that the record is on the device.
+    // (Not the worker's own clock: its origin and the page's differ by a few tenths of a
+    // millisecond here, as much as the whole call takes.)
+    yoxStore.flushedAt = performance.now();
     return r.ok ? 0 : failed(r);
   }
 
