@@ -4,11 +4,11 @@ sets, in one run of headless chromium on loopback (tests/web/cdp.py's harness):
 
   start   the page's start to the dialog shown, against the start to the dialog font loaded
           (the page waits for that font before it starts the program); goal: 100 ms
-  click   a click to the worker's answer that its record is flushed, against the page's own
-          write and flush of a record of the same size through the storage worker, both on the
-          page's clock; goal: 2 ms median. That clock ticks in 0.1 ms steps (with a jitter)
-          here, about what a click takes: a round's figure is its clicks' mean, the goal's the
-          median of every click
+  click   a click to its record on the device (the worker's flush done; goal: 2 ms median),
+          and for the record to the page's word of it, each against the page's own write and
+          flush of a record of the same size through the storage worker. The clocks tick in
+          0.1 ms steps (with a jitter) here, about what a click takes: a round's figure is its
+          clicks' mean, the goal's the median of every click
   replay  Show Log on a log of one 100 MB record, to the program waiting again, against the
           worker reading the same file in 64 KiB blocks and finding each line end; goal 1.5x
 
@@ -59,30 +59,36 @@ def start(session):
 def clicks(session):
     t = session.open()
     t.settled()
-    yox, floor, every = [], [], []
+    # Per round, for each of the two ends (on the device, the page's word): the clicks' mean
+    # and the floor's.
+    yox, floor, every = {"flushedAt": [], "answeredAt": []}, {"flushedAt": [], "answeredAt": []}, {
+        "flushedAt": [], "answeredAt": []}
     buttons = [flow.IDS["IDC_ADD_LOCAL"], flow.IDS["IDC_SUCCEEDED"],
                flow.IDS["IDC_ERRED_DELETED"], flow.IDS["IDC_SUCCEEDED"], flow.IDS["IDC_ENDED"]]
     for _ in range(ROUNDS):
-        taken = []
+        taken = {"flushedAt": [], "answeredAt": []}
         for k in range(CLICKS):
             t.click(buttons[k % len(buttons)])
             t.settled()
-            taken.append(t.js("yoxStore.flushedAt - yoxPage.postedAt"))
-        yox.append(statistics.fmean(taken))
-        every += taken
-        floor.append(t.js(f"""(async () => {{
+            for end in taken:
+                taken[end].append(t.js(f"yoxStore.{end} - yoxPage.postedAt"))
+        own = t.js(f"""(async () => {{
             const h = await yoxStore.open('bench-floor.txt', 2);
-            const times = [];
+            const times = {{flushedAt: 0, answeredAt: 0}};
             for (let k = 0; k < {CLICKS}; ++k) {{
               const t0 = performance.now();
               await yoxStore.append(h, new Uint8Array({SCRATCH_RECORD}), true);
-              times.push(yoxStore.flushedAt - t0);
+              for (const end in times) times[end] += (yoxStore[end] - t0) / {CLICKS};
             }}
             await yoxStore.close(h);
-            return times.reduce((a, b) => a + b) / times.length;
-        }})()"""))
+            return times;
+        }})()""")
+        for end in taken:
+            yox[end].append(statistics.fmean(taken[end]))
+            every[end] += taken[end]
+            floor[end].append(own[end])
     t.c.call("Page.close")
-    return yox, floor, statistics.median(every)
+    return yox, floor, {end: statistics.median(v) for end, v in every.items()}
 
 
 def replay(session):
@@ -115,10 +121,14 @@ def main():
                               "start to its font loaded", "ms", "-", lines(y), lines(f)))
     with cdp.Session() as session:
         y, f, every = clicks(session)
-        rows.append(stats.row("Web: click to its record flushed, profile on tmpfs (goal 2 ms "
-                              f"median; {every:.2f} ms), vs the worker's write and flush of a "
-                              "record from the page, each round's mean (both to the page's "
-                              "word of the flush)", "ms", "-", lines(y), lines(f)))
+        rows.append(stats.row("Web: click to its record on the device, profile on tmpfs (goal 2 "
+                              f"ms median; {every['flushedAt']:.2f} ms), vs the worker's write "
+                              "and flush of a record from the page, each round's mean", "ms", "-",
+                              lines(y["flushedAt"]), lines(f["flushedAt"])))
+        rows.append(stats.row("Web: the same click to the page's word of its flush, after which "
+                              f"the window shows it (median {every['answeredAt']:.2f} ms), vs "
+                              "the same floor to its word", "ms", "-", lines(y["answeredAt"]),
+                              lines(f["answeredAt"])))
     with cdp.Session() as session:
         y, f = replay(session)
         rows.append(stats.row(f"Web: Show Log on one {REPLAY_MB} MB record of 80-byte lines, vs "

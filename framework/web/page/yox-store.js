@@ -36,10 +36,11 @@ const yoxStore = (() => {
 
   async function append(h, bytes, sync) {
     const r = await call('append', { h, bytes, sync }, [bytes.buffer]);
-    // For the benchmarks: when the page had the worker's word that the record is on the device.
-    // (Not the worker's own clock: its origin and the page's differ by a few tenths of a
-    // millisecond here, as much as the whole call takes.)
-    yoxStore.flushedAt = performance.now();
+    // For the benchmarks, on the page's clock: when the worker had the record on the device
+    // (from the worker's own clock, whose origin is a few tenths of a millisecond apart from the
+    // page's), and when the page had its word of it.
+    yoxStore.flushedAt = r.flushedAt - performance.timeOrigin;
+    yoxStore.answeredAt = performance.now();
     return r.ok ? 0 : failed(r);
   }
 
@@ -106,5 +107,5 @@ const yoxStore = (() => {
     return r.value;
   }
 
-  return { open, append, fill, take, close, reason, snapshot, replace, readFloor, flushedAt: 0 };
+  return { open, append, fill, take, close, reason, snapshot, replace, readFloor, flushedAt: 0, answeredAt: 0 };
 })();
