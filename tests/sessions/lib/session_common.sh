@@ -200,9 +200,16 @@ session_start() {
 }
 
 session_wm() {
-  local -a start
+  local -a start ready=(wmctrl -m)
   case $1 in
-    openbox) start=(openbox --sm-disable) ;;
+    # openbox names itself the manager before its event loop runs, and the events it takes in
+    # meanwhile can stay in a queue of its own, unhandled, until the next one comes: a window
+    # mapped then is never framed or shown. The command it starts once the loop is about to run
+    # tells when a program may be started.
+    openbox)
+      start=(openbox --sm-disable --startup "touch $work/wm-listens")
+      ready=(test -e "$work/wm-listens")
+      ;;
     icewm) start=(icewm) ;;
     mutter) start=(mutter --x11 --replace) ;;
     kwin) start=(kwin_x11 --replace) ;;
@@ -213,7 +220,7 @@ session_wm() {
   # The desktop's settings and caches of this session's own, in its working directory.
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
   "${start[@]}" >"$work/wm.txt" 2>&1 &
-  eventually wmctrl -m >/dev/null 2>&1 && return 0
+  eventually "${ready[@]}" >/dev/null 2>&1 && return 0
   echo "$1 did not start:"
   cat "$work/wm.txt"
   exit 1
