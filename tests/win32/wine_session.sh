@@ -30,9 +30,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
+# Started once openbox's event loop runs (see session_wm): a window mapped before may never be
+# framed.
+openbox --sm-disable --startup "touch $work/wm-listens" >/dev/null 2>&1 &
 pids+=($!)
-eventually wmctrl -m >/dev/null 2>&1 || true
+eventually test -e "$work/wm-listens" || true
 "$WINE" wineboot -i >/dev/null 2>&1
 
 record() { printf 'Former State: %s\r\nEvent: %s\r\nNew State: %s\r\n\r\n' "$1" "$2" "$3"; }
