@@ -4,6 +4,7 @@
 #include "DataExchange.h"
 #include "ListBox.h"
 #include "Menu.h"
+#include "Resources.h"
 
 #include <memory>
 
@@ -29,6 +30,15 @@ CWnd* CDialog::Owner() const {
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd != this)
         return app->m_pMainWnd;
     return nullptr;
+}
+
+bool CDialog::CreateFromTemplate() {
+    const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
+    if (!t || m_hWnd)
+        return false;
+    m_ended = false;
+    m_result = 0;
+    return CreateWindowFromTemplate(*t);
 }
 
 void CDialog::AttachControl(HWND hWnd, int nID, bool isListBox) {

@@ -4,6 +4,8 @@
 #include "Pimpl.h"
 #include "Window.h"
 
+struct DialogTemplate;
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -33,7 +35,11 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The window from the dialog's template, once: false where the template is missing, the
+    // window is already made, or the backend could not make it.
     bool CreateFromTemplate();
+    // The backend's part of it: the window and its controls from `t`.
+    bool CreateWindowFromTemplate(const DialogTemplate& t);
     // Runs the modal loop of the window CreateFromTemplate made, until EndDialog ends it.
     void RunModalLoop();
     // The window that owns this dialog: its parent, else the application's main window.

@@ -10,18 +10,13 @@ struct CDialog::NativeDialogState {
     QEventLoop* loop = nullptr; // while DoModal runs
 };
 
-bool CDialog::CreateFromTemplate() {
-    const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
-    if (!t || m_hWnd)
-        return false;
+bool CDialog::CreateWindowFromTemplate(const DialogTemplate& t) {
     CWnd* owner = Owner();
     QWidget* ownerWidget = owner ? owner->GetSafeHwnd() : nullptr;
-    auto* widget = new yox::qt::DialogWidget(this, *t, ownerWidget);
+    auto* widget = new yox::qt::DialogWidget(this, t, ownerWidget);
     Attach(widget, 0);
     for (const yox::qt::DialogItem& item : widget->Items())
         AttachControl(item.widget, item.row->id, item.row->kind == ControlKind::ListBox);
-    m_ended = false;
-    m_result = 0;
 
     widget->SetCentring(ownerWidget);
     widget->Centre();

@@ -11,22 +11,17 @@ struct CDialog::NativeDialogState {
     std::unique_ptr<yox::web::Element> window;
 };
 
-bool CDialog::CreateFromTemplate() {
-    const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
-    if (!t || m_hWnd)
-        return false;
+bool CDialog::CreateWindowFromTemplate(const DialogTemplate& t) {
     CWnd* owner = Owner();
     yox::web::Element* ownerWindow = owner ? owner->GetSafeHwnd() : nullptr;
     if (!m_nativeDialog)
         m_nativeDialog = yox::MakePimpl<NativeDialogState>();
-    m_nativeDialog->window = yox::web::NewDialogWindow(this, *t, ownerWindow);
+    m_nativeDialog->window = yox::web::NewDialogWindow(this, t, ownerWindow);
     yox::web::Element* window = m_nativeDialog->window.get();
     Attach(window, 0);
     for (const auto& control : window->controls)
         AttachControl(control.get(), control->row->id,
                       control->kind == yox::web::Element::Kind::List);
-    m_ended = false;
-    m_result = 0;
     window->position = yox::web::CentredOnOwner(*window);
     if (SendMessage(WM_INITDIALOG))
         yox::web::FocusFirst(window); // the page gives it once the window shows

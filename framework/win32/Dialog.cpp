@@ -97,15 +97,10 @@ std::vector<unsigned char> BuildTemplate(const DialogTemplate& t) {
 }
 } // namespace
 
-bool CDialog::CreateFromTemplate() {
-    const DialogTemplate* t = AfxGetResourceSet().FindDialog(m_nIDTemplate);
-    if (!t || m_hWnd)
-        return false;
+bool CDialog::CreateWindowFromTemplate(const DialogTemplate& t) {
     if (!m_nativeDialog)
         m_nativeDialog = yox::MakePimpl<NativeDialogState>();
-    m_nativeDialog->templ = BuildTemplate(*t);
-    m_ended = false;
-    m_result = 0;
+    m_nativeDialog->templ = BuildTemplate(t);
     yox::win32::InstallDialogKeyFilter();
     return true;
 }
