@@ -75,6 +75,31 @@ CPoint CentredPosition(int width, int height, const CRect& area, bool onWorkArea
 // is larger, it keeps to the area's left and top edges.
 CPoint KeptInside(const CRect& frame, const CRect& area);
 
+// The fit a window owes when the work area changes. A minimized, maximized or full-screen window
+// is the window manager's: the change is fitted once the window is back in its normal state, at
+// the first moment its platform says the normal geometry is back.
+class WorkAreaRefit {
+public:
+    // The work area changed: true when the window fits it now; otherwise the fit is owed.
+    bool WorkAreaChanged(bool normalState) {
+        m_owed = !normalState;
+        return normalState;
+    }
+    // The window's state or geometry changed: true when the owed fit is due now (and no longer
+    // owed). `normalGeometry` is whether the normal geometry is back, which some platforms tell
+    // after the state.
+    bool Settled(bool normalState, bool normalGeometry) {
+        if (!m_owed || !normalState || !normalGeometry)
+            return false;
+        m_owed = false;
+        return true;
+    }
+    bool Owed() const { return m_owed; }
+
+private:
+    bool m_owed = false;
+};
+
 // The size of the dialog font at which every caption fits: `start`, then smaller by `step` at a
 // time while `captionsFit` says no, until a step reaches three quarters of `start` (below that a
 // cut-off caption is the lesser harm). A backend measures; this decides.

@@ -18,8 +18,7 @@ bool CDialog::CreateWindowFromTemplate(const DialogTemplate& t) {
     for (const yox::qt::DialogItem& item : widget->Items())
         AttachControl(item.widget, item.row->id, item.row->kind == ControlKind::ListBox);
 
-    widget->SetCentring(ownerWidget);
-    widget->Centre();
+    widget->CentreOver(ownerWidget);
 
     if (SendMessage(WM_INITDIALOG))
         widget->Keyboard().FocusFirst();

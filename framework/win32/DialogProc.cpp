@@ -72,10 +72,13 @@ INT_PTR CALLBACK CDialog::NativeDialogState::Proc(HWND hWnd, UINT message, WPARA
         return TRUE; // the help key is handled before the dialog manager sees it
     if (dialog->m_nativeDialog && (message == WM_DISPLAYCHANGE ||
                                    (message == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) ||
-                                   (message == WM_SIZE && wParam == SIZE_RESTORED &&
-                                    dialog->m_nativeDialog->fit.OwedAtRestore())))
-        if (const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate))
-            dialog->m_nativeDialog->fit.Refit(hWnd, *t);
+                                   (message == WM_SIZE && wParam == SIZE_RESTORED)))
+        if (const DialogTemplate* t = AfxGetResourceSet().FindDialog(dialog->m_nIDTemplate)) {
+            if (message == WM_SIZE)
+                dialog->m_nativeDialog->fit.Restored(hWnd, *t);
+            else
+                dialog->m_nativeDialog->fit.Refit(hWnd, *t);
+        }
     if (LRESULT drawn = 0; message == WM_NOTIFY && yox::win32::DrawButtonCaption(
                                                        reinterpret_cast<NMHDR*>(lParam), &drawn)) {
         ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, drawn);

@@ -131,10 +131,24 @@ void yox::win32::WorkAreaFit::Fit(HWND hWnd, const DialogTemplate& t) {
     FitWorkArea(hWnd, t, m_font);
 }
 
+namespace {
+bool Normal(HWND hWnd) {
+    return !::IsIconic(hWnd) && !::IsZoomed(hWnd);
+}
+} // namespace
+
 void yox::win32::WorkAreaFit::Refit(HWND hWnd, const DialogTemplate& t) {
-    m_owedAtRestore = ::IsIconic(hWnd) || ::IsZoomed(hWnd);
-    if (m_owedAtRestore)
-        return;
+    if (m_refit.WorkAreaChanged(Normal(hWnd)))
+        FitAndKeepInside(hWnd, t);
+}
+
+void yox::win32::WorkAreaFit::Restored(HWND hWnd, const DialogTemplate& t) {
+    // The system has put the normal geometry back by the time it tells the restore.
+    if (m_refit.Settled(Normal(hWnd), true))
+        FitAndKeepInside(hWnd, t);
+}
+
+void yox::win32::WorkAreaFit::FitAndKeepInside(HWND hWnd, const DialogTemplate& t) {
     FitWorkArea(hWnd, t, m_font);
     RECT window;
     ::GetWindowRect(hWnd, &window);
@@ -148,7 +162,7 @@ void yox::win32::WorkAreaFit::Refit(HWND hWnd, const DialogTemplate& t) {
 void yox::win32::WorkAreaFit::Forget() {
     if (m_font)
         ::DeleteObject(std::exchange(m_font, nullptr));
-    m_owedAtRestore = false;
+    m_refit = {};
 }
 
 void yox::win32::Centre(HWND hWnd, HWND owner) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AfxNative.h"
+#include "DialogRules.h"
 
 struct DialogTemplate;
 
@@ -18,16 +19,18 @@ public:
     // its normal size, and is kept inside it. A minimized or maximized window is the system's:
     // it fits once it is restored.
     void Refit(HWND hWnd, const DialogTemplate& t);
-    // A fit is owed to the window at its restore.
-    bool OwedAtRestore() const { return m_owedAtRestore; }
+    // The window is back in its normal state: it takes a fit it was owed.
+    void Restored(HWND hWnd, const DialogTemplate& t);
     // The smaller font of a window shrunk to fit, or null while it has its own.
     HFONT Font() const { return m_font; }
     // The window has gone: so does its font.
     void Forget();
 
 private:
+    void FitAndKeepInside(HWND hWnd, const DialogTemplate& t);
+
     HFONT m_font = nullptr;
-    bool m_owedAtRestore = false;
+    yox::WorkAreaRefit m_refit;
 };
 
 // Centres the window over its owner, or on the work area when it has none; a window larger

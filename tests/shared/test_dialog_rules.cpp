@@ -197,6 +197,49 @@ TEST(DialogRules, AWindowKeptInsideMovesTheLeastItMust) {
 
 } // namespace
 
+// A work area that changes while the window is away (minimized, maximized) is fitted once, when
+// the window is back in its normal state with its normal geometry; one that changes while it is
+// normal is fitted at once and owes nothing.
+TEST(DialogRules, AWorkAreaChangeWhileAwayIsFittedOnceTheWindowIsBack) {
+    struct Step {
+        enum { kWorkArea, kSettled } what;
+        bool normalState, normalGeometry;
+        bool fitNow, owedAfter;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"changed while normal",
+         {{Step::kWorkArea, true, true, true, false}, {Step::kSettled, true, true, false, false}}},
+        {"restored from minimized",
+         {{Step::kWorkArea, false, false, false, true},
+          {Step::kSettled, false, false, false, true},
+          {Step::kSettled, true, true, true, false},
+          {Step::kSettled, true, true, false, false}}},
+        {"the state back before the geometry",
+         {{Step::kWorkArea, false, false, false, true},
+          {Step::kSettled, true, false, false, true},
+          {Step::kSettled, true, true, true, false}}},
+        {"changed again once normal",
+         {{Step::kWorkArea, false, false, false, true},
+          {Step::kWorkArea, true, true, true, false},
+          {Step::kSettled, true, true, false, false}}},
+    };
+    for (const auto& c : cases) {
+        yox::WorkAreaRefit refit;
+        int i = 0;
+        for (const Step& s : c.steps) {
+            const bool now = s.what == Step::kWorkArea
+                                 ? refit.WorkAreaChanged(s.normalState)
+                                 : refit.Settled(s.normalState, s.normalGeometry);
+            EXPECT_EQ(now, s.fitNow) << c.name << ", step " << i;
+            EXPECT_EQ(refit.Owed(), s.owedAfter) << c.name << ", step " << i;
+            ++i;
+        }
+    }
+}
+
 // The dialog font shrinks a step at a time until every caption fits, and stops at the first step
 // that reaches three quarters of its starting size, whether or not they fit there.
 TEST(DialogRules, TheDialogFontShrinksUntilTheCaptionsFitAndNoFurtherThanThreeQuarters) {

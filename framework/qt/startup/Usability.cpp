@@ -1,7 +1,7 @@
 #include "Usability.h"
 
 #include "../DialogFont.h"
-#include "../DialogWidget.h"
+#include "../Placement.h"
 #include "Resources.h"
 #include "StartupRules.h"
 
