@@ -13,8 +13,8 @@ class CWnd;
 namespace yox::drive {
 
 // Starts the toolkit for a program whose windows no user sees (the tool, the suites, the
-// benchmarks): offscreen unless a platform is named, with a private runtime directory when the
-// session has none. False when there is no toolkit to be had; the process is as before then.
+// benchmarks); on Linux offscreen unless a platform is named, with a private runtime directory
+// when the session has none. False when there is no toolkit to be had.
 bool StartHeadless();
 
 enum class Button { Left, Right, Middle };
