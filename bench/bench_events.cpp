@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
 
-    const yox::test::TempWorkDir dir("yox-bench");
+    const yox::drive::TempWorkDir dir("yox-bench");
 
     static CWinApp app(YOXResources(), "YOX");
     int result = 1;

@@ -1,18 +1,11 @@
-# What the tools, the suites of both platforms, the fault driver, the fuzz targets and the
-# benchmarks share, each library with a portable half and the half of the backend that the
-# including list has built (tests/support/qt/ or win32/).
+# What the suites of both platforms, the fault driver, the fuzz targets and the benchmarks share
+# on top of the drive library (drive/), with the half of the backend that the including list has
+# built (tests/support/qt/ or win32/).
 if(WIN32)
   set(yox_support_backend win32)
 else()
   set(yox_support_backend qt)
 endif()
-
-# The drive library: acting on a dialog by control identifier, headless, in a working directory
-# of its own. The installed tool walks the simulator with it, so it links no test framework.
-add_library(yox_drive STATIC tests/support/Drive.cpp tests/support/Files.cpp
-            tests/support/${yox_support_backend}/Drive.cpp)
-target_include_directories(yox_drive PUBLIC tests/support)
-target_link_libraries(yox_drive PUBLIC yox_framework yox_warnings)
 
 # The flow as its design gives it, copied by hand once (header only; the benchmarks' floor
 # uses it too).
@@ -20,7 +13,7 @@ add_library(yox_flow INTERFACE)
 target_include_directories(yox_flow INTERFACE tests/support)
 target_link_libraries(yox_flow INTERFACE yox_resources)
 
-# What the suites, the fault driver and the fuzz targets share on top of it (TestSupport.h):
+# What the suites, the fault driver and the fuzz targets add to the drive library (TestSupport.h):
 # keys, the focus and the window's place, through the test framework's toolkit side.
 if(YOX_BUILD_TESTS OR YOX_FUZZ)
   add_library(yox_test_support STATIC tests/support/${yox_support_backend}/TestSupport.cpp)

@@ -70,6 +70,7 @@ add_subdirectory(bench/win32)
 
 if(YOX_BUILD_TESTS)
   enable_testing()
+  add_subdirectory(drive)
   include(cmake/TestSupport.cmake)
   add_subdirectory(tests/win32)
 endif()

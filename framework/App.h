@@ -51,9 +51,6 @@ void AfxInitProcess();
 // and names the application. False, after one line on standard error, when no display is
 // available or a toolkit setting would keep the window from ever showing.
 BOOL AfxWinInit();
-// The same for a program whose windows no user sees (tools, tests, benchmarks): offscreen
-// unless a platform is named, with a private runtime directory when the session has none.
-BOOL AfxWinInitHeadless();
 void AfxWinTerm();
 // The entry sequence: prepares the process, starts the toolkit, runs the application object
 // (InitApplication, InitInstance, then Run or ExitInstance) and ends the toolkit. Its result,

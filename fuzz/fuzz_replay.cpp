@@ -24,19 +24,19 @@ namespace {
 CFlowSimDlg* g_dlg = nullptr;
 // The dialog works in a directory of its own; the fuzzer's working directory stays as it is,
 // for its corpus and artifact paths.
-yox::test::TempWorkDir* g_workDir = nullptr;
+yox::drive::TempWorkDir* g_workDir = nullptr;
 
 bool Enabled(int id) {
-    return yox::test::IsEnabled(*g_dlg, id);
+    return yox::drive::IsEnabled(*g_dlg, id);
 }
 
 void Click(int id) {
-    if (!yox::test::ClickControl(*g_dlg, id))
+    if (!yox::drive::ClickControl(*g_dlg, id))
         std::abort();
 }
 
 std::string LogView() {
-    return yox::test::ControlText(*g_dlg, IDC_LOG_VIEW);
+    return yox::drive::ControlText(*g_dlg, IDC_LOG_VIEW);
 }
 
 bool Viewing() {
@@ -62,14 +62,14 @@ void Check(std::size_t click, const yox_model::ReplayModel::View& want) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_workDir = new yox::test::TempWorkDir("yox-fuzz-replay", false);
+    g_workDir = new yox::drive::TempWorkDir("yox-fuzz-replay", false);
     static CWinApp app(YOXResources(), "yox_fuzz_replay");
-    if (!yox::test::StartHeadlessApp())
+    if (!yox::drive::StartHeadless())
         std::abort();
     // Only the reader's failures could be said here, and a regular file has none worth it.
     SetTextFileDiagnosticSink([](std::string_view) {});
     {
-        const yox::test::InDirectory in(g_workDir->path());
+        const yox::drive::InDirectory in(g_workDir->path());
         g_dlg = new CFlowSimDlg;
         if (!g_dlg->CreateModeless(false))
             std::abort();
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const yox::test::InDirectory in(g_workDir->path());
-    yox::test::WriteFile("YOXLog.txt", bytes);
+    const yox::drive::InDirectory in(g_workDir->path());
+    yox::drive::WriteFile("YOXLog.txt", bytes);
 
     std::istringstream modelInput(bytes);
     yox_model::ReplayModel model(&modelInput);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fault(click, "viewing did not end");
         if (!LogView().empty() || g_dlg->State().str() != "Null")
             Fault(click, "the window is not back in Null with an empty view");
-        if (yox::test::ReadFile("YOXLog.txt") != bytes)
+        if (yox::drive::ReadFile("YOXLog.txt") != bytes)
             Fault(click, "replaying changed the log");
         return 0;
     }

@@ -9,8 +9,8 @@
 3. Each .cpp of framework/ whose name has a header in its own folder, in its backend's public
    folder or in the core includes that header first: a header is defined by its own .cpp files.
 4. A backend's public headers are the ones in its include/ folder, the only one of its folders
-   on the include path; they include none of the backend's own headers. Tests, tools, fuzz
-   targets, benchmarks and packaging include no backend header but those.
+   on the include path; they include none of the backend's own headers. Tests, tools, the
+   drive library, fuzz targets, benchmarks and packaging include no backend header but those.
 5. TestHooks.h, what only tests and benchmarks call, is included by no header of the layer and
    nothing of the program: outside tests, fuzz targets and benchmarks, only by a .cpp file of
    the layer that defines something it declares.
@@ -24,6 +24,12 @@
    unit and defined in another would let the two call each other with no include to show it.
    TestHooks.h, whose hooks are each defined with what they reach into, is exempt, and so are
    the definitions in ELSEWHERE, each with its reason.
+8. The drive library (drive/), with which the tool and the suites drive the program, stands on
+   the layer alone: it includes its own files, the core's and a backend's public headers, and
+   nothing else of the tree. The layer and the program (framework/, src/, res/) include none of
+   it. A backend's Headless.h, what the drive library's headless start needs of it, is
+   included by the drive library alone (and the backend's .cpp that defines it): the program
+   never starts headless.
 
 Prints one line per breach and exits with 1 when there is any. Checks this checkout, or the
 tree named as its argument.
@@ -41,7 +47,10 @@ SEAM = "AfxNative.h"
 PUBLIC = "include"  # a backend's public folder
 # The build machine's stand-in for the Windows seam, for the resource script generator alone.
 HOST = os.path.join(FRAMEWORK, "win32", "host")
-OUTSIDE = ("tests", "tools", "fuzz", "bench", "packaging", "src", "res")
+OUTSIDE = ("tests", "tools", "fuzz", "bench", "packaging", "src", "res", "drive")
+DRIVE = os.path.join(ROOT, "drive")
+PROGRAM = ("src", "res")
+HEADLESS = "Headless.h"
 TEST_HOOKS = "TestHooks.h"
 # Functions defined outside the unit that declares them (rule 7), with the reason.
 ELSEWHERE = {
@@ -249,6 +258,36 @@ def definitions_outside_their_unit():
     return breaches
 
 
+def drive_breaches():
+    """Rule 8: a line for each include across the drive library's edges."""
+    layer = [FRAMEWORK] + [public_folder(b) for b in BACKENDS]
+
+    def found(name, folders):
+        return any(os.path.isfile(os.path.join(f, name)) for f in folders)
+
+    breaches = []
+    for path in sources(DRIVE):
+        for kind, name in includes(path):
+            if kind == '"' and not found(name, [os.path.dirname(path), DRIVE] + layer):
+                breaches.append(f'{rel(path)}: the drive library includes "{name}", '
+                                "neither its own nor the layer's")
+    for top in ("framework",) + PROGRAM:
+        for path in sources(os.path.join(ROOT, top)):
+            for kind, name in includes(path):
+                if kind == '"' and found(name, [DRIVE]) and not found(
+                        name, [os.path.dirname(path)] + layer):
+                    breaches.append(f'{rel(path)}: includes "{name}" of the drive library')
+    for top in ("framework",) + OUTSIDE:
+        if top == "drive":
+            continue
+        for path in sources(os.path.join(ROOT, top)):
+            own = path in (os.path.join(FRAMEWORK, b, "Headless.cpp") for b in BACKENDS)
+            if not own and any(kind == '"' and os.path.basename(name) == HEADLESS
+                               for kind, name in includes(path)):
+                breaches.append(f"{rel(path)}: includes {HEADLESS}, for the drive library")
+    return breaches
+
+
 def main():
     breaches = []
     graph = {}
@@ -352,6 +391,7 @@ def main():
                 breaches.append(f"{rel(path)}: includes {TEST_HOOKS}, for tests and benchmarks")
 
     breaches += definitions_outside_their_unit()
+    breaches += drive_breaches()
 
     for line in breaches:
         print(line)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check against small planted trees: what rule 7 refuses and what it lets pass."""
+"""The layer check against small planted trees: what rules 7 and 8 refuse and what they let
+pass."""
 import os
 import subprocess
 import sys
@@ -9,17 +10,31 @@ import unittest
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-layers.py")
 
 
-def check(files):
-    """The check's output and status for a tree of `files` (path under framework/: text)."""
+def check(files, top="framework"):
+    """The check's output and status for a tree of `files` (path under `top`, or under the
+    tree's root when `top` is "": text)."""
     with tempfile.TemporaryDirectory() as root:
-        files = {"TestHooks.h": "#pragma once\n", **files}
+        hooks = os.path.join("framework", "TestHooks.h")
+        files = {os.path.relpath(hooks, top or "."): "#pragma once\n", **files}
         for name, text in files.items():
-            path = os.path.join(root, "framework", name)
+            path = os.path.join(root, top, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
         run = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
         return run.stdout, run.returncode
+
+
+def check_rows(case, rows, top="framework"):
+    """Each row's tree passes, or fails with the breach it names."""
+    for name, files, said in rows:
+        with case.subTest(name):
+            out, status = check(files, top)
+            if said is None:
+                case.assertEqual((out, status), ("", 0))
+            else:
+                case.assertIn(said, out)
+                case.assertEqual(status, 1)
 
 
 class DefinedInItsUnit(unittest.TestCase):
@@ -56,15 +71,46 @@ class DefinedInItsUnit(unittest.TestCase):
     ]
 
     def test_rows(self):
-        for name, files, said in self.ROWS:
-            with self.subTest(name):
-                out, status = check(files)
-                if said is None:
-                    self.assertEqual((out, status), ("", 0))
-                else:
-                    self.assertIn(said, out)
-                    self.assertEqual(status, 1)
+        check_rows(self, self.ROWS)
 
+
+
+class DriveOnTheLayer(unittest.TestCase):
+    CORE = {"framework/Wnd.h": "#pragma once\n",
+            "framework/qt/include/Headless.h": "#pragma once\n",
+            "framework/qt/Headless.cpp": '#include "Headless.h"\n',
+            "drive/Drive.h": "#pragma once\n",
+            "drive/win32/Pump.h": "#pragma once\n",
+            "tests/support/TestSupport.h": '#include "Drive.h"\n'}
+    ROWS = [
+        # name, files beside CORE, the breach said (None: the tree passes)
+        ("the drive library on its own files, the core and a backend's public header",
+         {"drive/qt/Drive.cpp": '#include "Drive.h"\n#include "Wnd.h"\n#include "Headless.h"\n'
+                                "#include <QWidget>\n",
+          "drive/win32/Drive.cpp": '#include "Pump.h"\n',
+          "tests/support/win32/TestSupport.cpp": '#include "win32/Pump.h"\n',
+          "tools/Tool.cpp": '#include "Drive.h"\n'},
+         None),
+        ("the drive library including the tests' support",
+         {"drive/Drive.cpp": '#include "Drive.h"\n#include "TestSupport.h"\n'},
+         'drive/Drive.cpp: the drive library includes "TestSupport.h"'),
+        ("the program including the drive library",
+         {"src/YOX.cpp": '#include "Drive.h"\n'},
+         'src/YOX.cpp: includes "Drive.h" of the drive library'),
+        ("the layer including the drive library",
+         {"framework/win32/Window.cpp": '#include "win32/Pump.h"\n'},
+         'framework/win32/Window.cpp: includes "win32/Pump.h" of the drive library'),
+        ("the program including the headless start's header",
+         {"src/YOX.cpp": '#include "Headless.h"\n'},
+         "src/YOX.cpp: includes Headless.h, for the drive library"),
+        ("another file of the backend including it",
+         {"framework/qt/App.cpp": '#include "Headless.h"\n'},
+         "framework/qt/App.cpp: includes Headless.h"),
+    ]
+
+    def test_rows(self):
+        check_rows(self, [(name, {**self.CORE, **files}, said) for name, files, said in self.ROWS],
+                   top="")
 
 if __name__ == "__main__":
     unittest.main()

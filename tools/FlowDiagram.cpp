@@ -33,7 +33,7 @@ constexpr const char* kLogName = "YOXLog.txt";
 }
 
 std::string ReadAll(const char* name) {
-    return yox::test::ReadFile(name);
+    return yox::drive::ReadFile(name);
 }
 
 // Splits one log record, exactly as the simulator writes it, into its three values.
@@ -62,11 +62,11 @@ public:
     }
 
     std::vector<std::string> ListedStates() const {
-        return yox::test::ListRows(m_dlg, IDC_STATE_LIST);
+        return yox::drive::ListRows(m_dlg, IDC_STATE_LIST);
     }
 
     Transition Force(const std::string& state) {
-        if (!yox::test::ClickRow(m_dlg, IDC_STATE_LIST, state))
+        if (!yox::drive::ClickRow(m_dlg, IDC_STATE_LIST, state))
             Fail("the state list does not hold \"" + state + "\" exactly once");
         const Transition record = AppendedRecord();
         if (record.to != state || m_dlg.State().str() != state)
@@ -88,7 +88,7 @@ public:
 
     Transition Fire(int button) {
         const std::string before = m_dlg.State().str();
-        if (!yox::test::ClickControl(m_dlg, button))
+        if (!yox::drive::ClickControl(m_dlg, button))
             Fail("the simulator has no control " + std::to_string(button));
         Transition record = AppendedRecord();
         if (record.from != before || record.to != m_dlg.State().str())
@@ -158,7 +158,7 @@ FlowGraph CollectFlow() {
     FlowGraph graph;
     // The simulator writes its log into the working directory, so it runs in a directory of its
     // own that goes away with everything in it, whatever happens.
-    const yox::test::TempWorkDir scratch("yox-flowdiagram");
+    const yox::drive::TempWorkDir scratch("yox-flowdiagram");
     std::vector<std::string> listed;
     std::map<std::string, std::vector<Transition>> out;
     {
@@ -174,7 +174,7 @@ FlowGraph CollectFlow() {
         listed = walker.ListedStates();
         graph.events.assign(std::size(kEventButtons), std::string());
         for (const int button : kEventButtons)
-            graph.buttons.push_back(yox::WithoutPrefixes(yox::test::ControlText(dlg, button)));
+            graph.buttons.push_back(yox::WithoutPrefixes(yox::drive::ControlText(dlg, button)));
         for (const std::string& state : listed) {
             std::vector<Transition>& moves = out[state];
             for (size_t i = 0; i < std::size(kEventButtons); ++i) {

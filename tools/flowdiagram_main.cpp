@@ -48,7 +48,7 @@ void Usage(std::FILE* to, const char* self) {
 int WriteDiagram(const char* self, const char* out) {
     const std::string dot = flowdiagram::WriteDot(flowdiagram::CollectFlow());
     if (out && std::string_view(out) != "-") {
-        if (!yox::test::WriteFile(out, dot)) {
+        if (!yox::drive::WriteFile(out, dot)) {
             std::fprintf(stderr, "%s: cannot write %s\n", self, out);
             return 1;
         }
@@ -73,7 +73,7 @@ int ReportCoverage(const char* self, CTextInStream& log, const char* logName, co
             std::fprintf(stderr, "%s: %s\n", self, error.c_str());
             return kTrouble;
         }
-        if (!yox::test::WriteFile(svgOut, svg)) {
+        if (!yox::drive::WriteFile(svgOut, svg)) {
             std::fprintf(stderr, "%s: cannot write %s\n", self, svgOut);
             return kTrouble;
         }
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
     // The simulator's window is never shown: no display is needed.
     static CWinApp app(YOXResources(), "yox_flowdiagram");
-    if (!yox::test::StartHeadlessApp())
+    if (!yox::drive::StartHeadless())
         return logName ? kTrouble : 1;
     int result = 0;
     try {

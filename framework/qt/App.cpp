@@ -103,16 +103,6 @@ BOOL AfxWinInit() {
     return TRUE;
 }
 
-BOOL AfxWinInitHeadless() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    yox::qt::MakeRuntimeDirIfNone();
-    if (AfxWinInit())
-        return TRUE;
-    AfxWinTerm(); // a start that failed leaves no directory behind
-    return FALSE;
-}
-
 void AfxWinTerm() {
     // The toolkit's Wayland connection may not end: its event thread can wait for ever for a
     // read that the main thread had begun, and the connection's destructor waits for that

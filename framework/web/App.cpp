@@ -39,10 +39,6 @@ BOOL AfxWinInit() {
     return TRUE;
 }
 
-BOOL AfxWinInitHeadless() {
-    return AfxWinInit();
-}
-
 // The dialog has gone and closed its log: the page says the program has ended.
 void AfxWinTerm() {
     yox::web::page::Ended(0);

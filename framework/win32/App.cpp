@@ -51,8 +51,4 @@ BOOL AfxWinInit() {
     return TRUE;
 }
 
-BOOL AfxWinInitHeadless() {
-    return AfxWinInit();
-}
-
 void AfxWinTerm() {}

@@ -103,16 +103,16 @@ public:
 
     bool Ended() const { return m_dlg->IsEnded(); }
 
-    bool Enabled(int id) const { return yox::test::IsEnabled(*m_dlg, id); }
+    bool Enabled(int id) const { return yox::drive::IsEnabled(*m_dlg, id); }
 
     void ClickButton(int id) {
-        yox::test::ClickControl(*m_dlg, id);
+        yox::drive::ClickControl(*m_dlg, id);
         QCoreApplication::processEvents();
         Answer(std::to_string(id));
     }
 
     void ClickRow(const std::string& text) {
-        yox::test::ClickRow(*m_dlg, IDC_STATE_LIST, text);
+        yox::drive::ClickRow(*m_dlg, IDC_STATE_LIST, text);
         QCoreApplication::processEvents();
         Answer("row");
     }
@@ -151,7 +151,7 @@ public:
 
     void AnswerView() const {
         std::string out = "view ";
-        for (unsigned char c : yox::test::ControlText(*m_dlg, IDC_LOG_VIEW)) {
+        for (unsigned char c : yox::drive::ControlText(*m_dlg, IDC_LOG_VIEW)) {
             if (c == '\\')
                 out += "\\\\";
             else if (c == '\n')
@@ -171,7 +171,7 @@ public:
     void Close() { m_dlg.reset(); }
 
 private:
-    std::string SelectedRow() const { return yox::test::SelectedRow(*m_dlg, IDC_STATE_LIST); }
+    std::string SelectedRow() const { return yox::drive::SelectedRow(*m_dlg, IDC_STATE_LIST); }
 
     void Answer(const std::string& action) const {
         std::string flags;
@@ -188,7 +188,7 @@ private:
 int main() {
     AfxInitProcess(); // as the program starts
     static CWinApp app(YOXResources(), "yox_driver");
-    if (!yox::test::StartHeadlessApp())
+    if (!yox::drive::StartHeadless())
         return 2;
     int result = 0;
     {

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace yox::test::textfile;
-using yox::test::ReadFile;
-using yox::test::WriteFile;
+using yox::drive::ReadFile;
+using yox::drive::WriteFile;
 
 std::string Diag(const std::string& name, const std::string& operation, const std::string& reason) {
     return std::string(program_invocation_short_name) + ": " + name + ": cannot " + operation +

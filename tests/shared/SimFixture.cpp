@@ -16,7 +16,7 @@ void SimFixture::TearDown() {
 }
 
 bool SimFixture::Enabled(int id) const {
-    return yox::test::IsEnabled(*m_dlg, id);
+    return yox::drive::IsEnabled(*m_dlg, id);
 }
 
 std::string SimFixture::EnabledEventButtons() const {
@@ -27,11 +27,11 @@ std::string SimFixture::EnabledEventButtons() const {
 }
 
 std::string SimFixture::SelectedRow() const {
-    return yox::test::SelectedRow(*m_dlg, IDC_STATE_LIST);
+    return yox::drive::SelectedRow(*m_dlg, IDC_STATE_LIST);
 }
 
 std::string SimFixture::LogView() const {
-    return yox::test::ControlText(*m_dlg, IDC_LOG_VIEW);
+    return yox::drive::ControlText(*m_dlg, IDC_LOG_VIEW);
 }
 
 std::string SimFixture::LogFile() const {
@@ -39,11 +39,11 @@ std::string SimFixture::LogFile() const {
 }
 
 void SimFixture::Click(int id) {
-    ASSERT_TRUE(yox::test::ClickControl(*m_dlg, id)) << "no control " << id;
+    ASSERT_TRUE(yox::drive::ClickControl(*m_dlg, id)) << "no control " << id;
 }
 
 void SimFixture::ClickRow(const std::string& text) {
-    ASSERT_TRUE(yox::test::ClickRow(*m_dlg, IDC_STATE_LIST, text)) << text;
+    ASSERT_TRUE(yox::drive::ClickRow(*m_dlg, IDC_STATE_LIST, text)) << text;
 }
 
 void SimFixture::Key(int key, unsigned modifiers) {

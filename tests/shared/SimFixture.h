@@ -17,10 +17,10 @@
 
 // Each test that touches the log runs in a directory of its own, since the log's name is
 // relative.
+using yox::drive::ReadFile;
+using yox::drive::TempWorkDir;
+using yox::drive::WriteFile;
 using yox::flow::Record;
-using yox::test::ReadFile;
-using yox::test::TempWorkDir;
-using yox::test::WriteFile;
 
 // The event buttons 1000 to 1007, in that order.
 inline constexpr const auto& kEventButtonIds = yox::flow::kEventButtons;

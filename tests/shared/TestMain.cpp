@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     // The program's own application object (its global) routes commands such as Help.
-    if (AfxGetApp() != &theApp || !yox::test::StartHeadlessApp())
+    if (AfxGetApp() != &theApp || !yox::drive::StartHeadless())
         return 1;
     const int result = RUN_ALL_TESTS();
     AfxWinTerm();

@@ -36,7 +36,7 @@ protected:
 
     void TearDown() override { SetTextFileDiagnosticSink(nullptr); }
 
-    yox::test::TempWorkDir m_dir{"textfile"};
+    yox::drive::TempWorkDir m_dir{"textfile"};
     std::vector<std::string> m_diag;
 };
 

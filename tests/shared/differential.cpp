@@ -23,7 +23,9 @@
 extern CFlowSimApp theApp;
 
 namespace {
-namespace t = yox::test; // (its names would clash with the platform's: ReadFile, Escape)
+// Qualified, as their names would clash with the platform's (ReadFile, Escape).
+namespace d = yox::drive;
+namespace t = yox::test;
 
 // Every control that can be clicked or read as enabled, in the order of the report's bits.
 constexpr int kControls[] = {IDC_ADD_LOCAL,  IDC_ADD_REMOTE, IDC_CHANGE_LOCAL,  IDC_CHANGE_REMOTE,
@@ -69,7 +71,7 @@ const Stroke kStrokes[] = {
     {'E', t::Alt, "Alt+E"},
 };
 
-using t::ListPlace;
+using d::ListPlace;
 
 // Where a drag in the list starts or ends, or a click lands: a row, the blank part below the
 // rows, or outside the list above or below it.
@@ -163,17 +165,17 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string Report(const CFlowSimDlg& dlg) {
-    const std::string log = t::ReadFile("YOXLog.txt");
+    const std::string log = d::ReadFile("YOXLog.txt");
     std::uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a: equal hashes, equal bytes
     for (unsigned char c : log)
         hash = (hash ^ c) * 0x100000001b3ull;
     std::string enabled;
     for (int id : kControls)
-        enabled += t::IsEnabled(dlg, id) ? '1' : '0';
+        enabled += d::IsEnabled(dlg, id) ? '1' : '0';
     return "log " + std::to_string(log.size()) + " " + Hex(hash) + " | enabled " + enabled +
-           " | row " + t::SelectedRow(dlg, IDC_STATE_LIST) + " | focus " +
+           " | row " + d::SelectedRow(dlg, IDC_STATE_LIST) + " | focus " +
            std::to_string(t::FocusedControl(dlg)) + " | pane " +
-           OneLine(t::ControlText(dlg, IDC_LOG_VIEW));
+           OneLine(d::ControlText(dlg, IDC_LOG_VIEW));
 }
 
 std::unique_ptr<CFlowSimDlg> Open() {
@@ -190,9 +192,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SEED ACTIONS [all]\n", argv[0]);
         return 2;
     }
-    if (AfxGetApp() != &theApp || !t::StartHeadlessApp())
+    if (AfxGetApp() != &theApp || !d::StartHeadless())
         return 1;
-    const t::TempWorkDir dir("yox-differential");
+    const d::TempWorkDir dir("yox-differential");
     // The generator's numbers are the same on every platform; a distribution's are not.
     std::mt19937 random(static_cast<std::mt19937::result_type>(std::strtoul(argv[1], nullptr, 10)));
     const long actions = std::strtol(argv[2], nullptr, 10);
@@ -220,33 +222,33 @@ int main(int argc, char** argv) {
             while (pick >= kWeights[kind])
                 pick -= kWeights[kind++];
             if (kind == kOtherButton) {
-                const t::Button button = random() % 2 ? t::Button::Right : t::Button::Middle;
-                action = button == t::Button::Right ? "right " : "middle ";
+                const d::Button button = random() % 2 ? d::Button::Right : d::Button::Middle;
+                action = button == d::Button::Right ? "right " : "middle ";
                 const unsigned target = random() % (kClicks + 2);
                 if (target < kClicks) {
                     action += "click " + std::to_string(kControls[target]);
-                    t::ClickControl(*dlg, kControls[target], button);
+                    d::ClickControl(*dlg, kControls[target], button);
                 } else {
                     const ListPlace at = RandomPlace(random, false);
                     action += "click on " + PlaceName(at);
-                    t::ClickInList(*dlg, IDC_STATE_LIST, at, button);
+                    d::ClickInList(*dlg, IDC_STATE_LIST, at, button);
                 }
             } else if (kind == kDrag) {
                 const ListPlace from = RandomPlace(random, false);
                 const ListPlace to = RandomPlace(random, true);
                 action = "drag " + PlaceName(from) + " -> " + PlaceName(to);
-                t::PressInList(*dlg, IDC_STATE_LIST, from);
-                t::MoveInList(*dlg, IDC_STATE_LIST, to);
-                t::ReleaseInList(*dlg, IDC_STATE_LIST, to);
+                d::PressInList(*dlg, IDC_STATE_LIST, from);
+                d::MoveInList(*dlg, IDC_STATE_LIST, to);
+                d::ReleaseInList(*dlg, IDC_STATE_LIST, to);
             } else if (kind == kBlank) {
                 action = "click below the rows";
-                t::ClickInList(*dlg, IDC_STATE_LIST, {ListPlace::Blank});
+                d::ClickInList(*dlg, IDC_STATE_LIST, {ListPlace::Blank});
             } else if (kind == kHeldEscape) {
                 const char* row = yox::flow::kListRows[random() % kRows];
                 action = std::string("press ") + row + " Escape";
-                t::PressInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
+                d::PressInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
                 t::PressKey(*dlg, t::Escape);
-                t::ReleaseInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
+                d::ReleaseInList(*dlg, IDC_STATE_LIST, {ListPlace::Row, row});
             } else {
                 std::string walk;
                 const std::vector<t::Stroke> keys = MenuWalk(random, &walk);
@@ -258,14 +260,14 @@ int main(int argc, char** argv) {
             action = "row click"; // the list is clicked on its rows, below
             const char* row = yox::flow::kListRows[random() % kRows];
             action += std::string(" ") + row;
-            t::ClickRow(*dlg, IDC_STATE_LIST, row);
+            d::ClickRow(*dlg, IDC_STATE_LIST, row);
         } else if (pick < kClicks) {
             action = "click " + std::to_string(kControls[pick]);
-            t::ClickControl(*dlg, kControls[pick]);
+            d::ClickControl(*dlg, kControls[pick]);
         } else if (pick < kClicks + kRows) {
             const char* row = yox::flow::kListRows[pick - kClicks];
             action = std::string("row ") + row;
-            t::ClickRow(*dlg, IDC_STATE_LIST, row);
+            d::ClickRow(*dlg, IDC_STATE_LIST, row);
         } else {
             const Stroke& stroke = kStrokes[pick - kClicks - kRows];
             action = std::string("key ") + stroke.name;

@@ -101,14 +101,14 @@ TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
         list.AddString(row);
     dlg.pulled = "Nominal";
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+    EXPECT_EQ(yox::drive::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
     list.SetCurSel(0); // "Deleting", sorted first
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+    EXPECT_EQ(yox::drive::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
     list.AddString("Add Failed"); // rows move under the selection
     list.SetCurSel(1);
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(yox::test::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
+    EXPECT_EQ(yox::drive::SelectedRow(dlg, IDC_STATE_LIST), "Nominal");
 
     CWnd pane;
     pane.Attach(dlg.GetDlgItem(IDC_LOG_VIEW)->GetSafeHwnd(), IDC_LOG_VIEW);
@@ -116,7 +116,7 @@ TEST(LayerRouting, APushAgainRestoresWhatOtherMeansChanged) {
     dlg.UpdateData(FALSE);
     pane.SetWindowText("set by other means");
     dlg.UpdateData(FALSE);
-    EXPECT_EQ(yox::test::ControlText(dlg, IDC_LOG_VIEW), "pushed");
+    EXPECT_EQ(yox::drive::ControlText(dlg, IDC_LOG_VIEW), "pushed");
 }
 
 // A string that has only grown since its push is pushed as its new text alone; any other change
@@ -166,10 +166,10 @@ TEST(LayerRouting, ClicksAndCancelReachTheirHandlersThroughTheMapChain) {
     TempWorkDir dir;
     ProbeDlg dlg;
     ASSERT_TRUE(dlg.CreateModeless(false));
-    yox::test::ClickControl(dlg, IDC_ADD_LOCAL);
+    yox::drive::ClickControl(dlg, IDC_ADD_LOCAL);
     EXPECT_EQ(dlg.clicks, 1);
     // IDCANCEL is in the base dialog's map, reached through the chain.
-    yox::test::ClickControl(dlg, IDCANCEL);
+    yox::drive::ClickControl(dlg, IDCANCEL);
     EXPECT_EQ(dlg.cancels, 1);
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);

@@ -6,8 +6,8 @@
 #include <vector>
 
 namespace {
-using yox::test::Button;
-using yox::test::ListPlace;
+using yox::drive::Button;
+using yox::drive::ListPlace;
 
 const std::string kLaunch = Record("", "Simulation launched", "Null");
 
@@ -72,11 +72,11 @@ TEST_F(Mouse, ADragInTheListReportsOnlyWhereTheButtonComesUp) {
          kLaunch},
     };
     OnFreshWindows(cases, [&](const Case& c) {
-        ASSERT_TRUE(yox::test::PressInList(Dlg(), IDC_STATE_LIST, c.press));
+        ASSERT_TRUE(yox::drive::PressInList(Dlg(), IDC_STATE_LIST, c.press));
         for (const ListPlace& to : c.moves)
-            ASSERT_TRUE(yox::test::MoveInList(Dlg(), IDC_STATE_LIST, to));
+            ASSERT_TRUE(yox::drive::MoveInList(Dlg(), IDC_STATE_LIST, to));
         EXPECT_EQ(LogFile(), kLaunch) << "reported before the release";
-        ASSERT_TRUE(yox::test::ReleaseInList(Dlg(), IDC_STATE_LIST, c.release));
+        ASSERT_TRUE(yox::drive::ReleaseInList(Dlg(), IDC_STATE_LIST, c.release));
         EXPECT_EQ(SelectedRow(), c.selected);
         EXPECT_EQ(LogFile(), c.log);
         EXPECT_EQ(Focus(), IDC_STATE_LIST);
@@ -86,11 +86,11 @@ TEST_F(Mouse, ADragInTheListReportsOnlyWhereTheButtonComesUp) {
 // Escape while a row is held ends the program as Escape does anywhere in the window; the row
 // under the button is never reported.
 TEST_F(Mouse, EscapeWhileARowIsHeldEndsWithNothingReported) {
-    ASSERT_TRUE(yox::test::PressInList(Dlg(), IDC_STATE_LIST, RowPlace("Add Failed")));
-    ASSERT_TRUE(yox::test::MoveInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleted")));
+    ASSERT_TRUE(yox::drive::PressInList(Dlg(), IDC_STATE_LIST, RowPlace("Add Failed")));
+    ASSERT_TRUE(yox::drive::MoveInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleted")));
     Key(yox::test::Escape);
     EXPECT_TRUE(m_dlg->IsEnded());
-    ASSERT_TRUE(yox::test::ReleaseInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleted")));
+    ASSERT_TRUE(yox::drive::ReleaseInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleted")));
     EXPECT_EQ(LogFile(), kLaunch);
 }
 
@@ -100,10 +100,10 @@ TEST_F(Mouse, AClickBelowTheLastRowKeepsTheSelection) {
     ClickRow("Nominal");
     const std::string before = LogFile();
     ASSERT_TRUE(yox::test::FocusControl(Dlg(), IDCANCEL));
-    ASSERT_TRUE(yox::test::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}));
+    ASSERT_TRUE(yox::drive::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}));
     EXPECT_EQ(SelectedRow(), "Nominal");
     EXPECT_EQ(Focus(), IDC_STATE_LIST);
-    ASSERT_TRUE(yox::test::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}));
+    ASSERT_TRUE(yox::drive::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}));
     EXPECT_EQ(SelectedRow(), "Nominal");
     EXPECT_EQ(LogFile(), before);
 }
@@ -119,9 +119,9 @@ TEST_F(Mouse, TheRightAndMiddleButtonsLeaveTheControlsAlone) {
     OnFreshWindows(cases, [&](const Case& c) {
         ASSERT_EQ(Focus(), IDCANCEL);
         for (int id : {IDC_ADD_LOCAL, IDC_RESTART, IDC_STATE_LIST})
-            ASSERT_TRUE(yox::test::ClickControl(Dlg(), id, c.button));
-        ASSERT_TRUE(yox::test::ClickInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleting"), c.button));
-        ASSERT_TRUE(yox::test::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}, c.button));
+            ASSERT_TRUE(yox::drive::ClickControl(Dlg(), id, c.button));
+        ASSERT_TRUE(yox::drive::ClickInList(Dlg(), IDC_STATE_LIST, RowPlace("Deleting"), c.button));
+        ASSERT_TRUE(yox::drive::ClickInList(Dlg(), IDC_STATE_LIST, {ListPlace::Blank}, c.button));
         EXPECT_EQ(Focus(), IDCANCEL);
         EXPECT_EQ(SelectedRow(), "Null");
         EXPECT_EQ(LogFile(), kLaunch);

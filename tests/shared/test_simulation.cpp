@@ -21,7 +21,7 @@ const std::string kLaunch = Record("", "Simulation launched", "Null");
 
 TEST_F(Sim, LaunchFillsSortedListSelectsNullAndWritesTheLaunchRecord) {
     Launch();
-    EXPECT_EQ(yox::test::ListRows(*m_dlg, IDC_STATE_LIST),
+    EXPECT_EQ(yox::drive::ListRows(*m_dlg, IDC_STATE_LIST),
               std::vector<std::string>(yox::flow::kListRows.begin(), yox::flow::kListRows.end()));
     EXPECT_EQ(SelectedRow(), "Null");
     EXPECT_EQ(EnabledEventButtons(), "11000000");

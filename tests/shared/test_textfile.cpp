@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace yox::test::textfile;
-using yox::test::ReadFile;
-using yox::test::WriteFile;
+using yox::drive::ReadFile;
+using yox::drive::WriteFile;
 
 // --- writer ----------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // Add DSA Local, Erred-Deleted twice and Ended (from Null through Deleting and Deleted back to
 // Null), then an exit, or a wait until the process is ended.
 #include "App.h"
+#include "Drive.h"
 #include "YOXDlg.h"
 #include "resource.h"
 
@@ -9,7 +10,7 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 3 || !AfxWinInitHeadless())
+    if (argc != 3 || !yox::drive::StartHeadless())
         return 2;
     CFlowSimDlg dlg;
     AfxGetApp()->m_pMainWnd = &dlg;

@@ -127,7 +127,7 @@ int FocusedControl(const CWnd& dialog) {
         return QApplication::activeWindow() == dialog.GetSafeHwnd() ? 0 : -1;
     if (focus->window() != dialog.GetSafeHwnd())
         return -1;
-    const int id = ControlOf(dialog, focus);
+    const int id = drive::ControlOf(dialog, focus);
     return id < 0 ? 0 : id;
 }
 

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include "BackendSupport.h"
-#include "Pump.h"
 #include "Wnd.h"
+#include "win32/Pump.h"
 
 #include <windows.h>
 
@@ -28,10 +28,10 @@ bool WaitUntilActive(const CWnd& dialog) {
     while (::GetForegroundWindow() != window || ::GetActiveWindow() != window) {
         if (::GetTickCount() - start > 5000)
             return false;
-        Pump(window);
+        drive::Pump(window);
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
-    Pump(window);
+    drive::Pump(window);
     return true;
 }
 
@@ -109,8 +109,8 @@ bool PressKeys(const CWnd& dialog, const std::vector<Stroke>& strokes) {
     g_typedInto = dialog.GetSafeHwnd();
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 5000, EndLeftOpen);
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    const bool arrived = Pump(dialog.GetSafeHwnd(), WM_KEYUP, kSentinelKey);
-    Pump(dialog.GetSafeHwnd()); // what the keys posted
+    const bool arrived = drive::Pump(dialog.GetSafeHwnd(), WM_KEYUP, kSentinelKey);
+    drive::Pump(dialog.GetSafeHwnd()); // what the keys posted
     ::KillTimer(nullptr, timer);
     return arrived && !g_leftOpen;
 }
@@ -122,12 +122,12 @@ int FocusedControl(const CWnd& dialog) {
         // The layer's key filter notes the control that disabled itself with the focus, for
         // which the window now holds it.
         if (const HWND held = static_cast<HWND>(::GetPropW(window, L"YoxFocusHeld")))
-            return ControlOf(dialog, held);
+            return drive::ControlOf(dialog, held);
         return 0;
     }
     if (!focus || ::GetParent(focus) != window)
         return -1;
-    return ControlOf(dialog, focus);
+    return drive::ControlOf(dialog, focus);
 }
 
 bool FocusControl(const CWnd& dialog, int id) {
@@ -135,7 +135,7 @@ bool FocusControl(const CWnd& dialog, int id) {
     if (!control)
         return false;
     ::SetFocus(control);
-    Pump(dialog.GetSafeHwnd());
+    drive::Pump(dialog.GetSafeHwnd());
     return true;
 }
 

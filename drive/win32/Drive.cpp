@@ -4,6 +4,7 @@
 // the modal loop runs them.
 #include "Drive.h"
 
+#include "App.h"
 #include "BackendSupport.h"
 #include "Pump.h"
 #include "Wnd.h"
@@ -13,7 +14,12 @@
 #include <algorithm>
 #include <string>
 
-namespace yox::test {
+namespace yox::drive {
+
+// The platform has nothing to set up for windows no user sees.
+bool StartHeadless() {
+    return AfxWinInit() != FALSE;
+}
 
 namespace {
 HWND ItemOf(const CWnd& dialog, int id) {
@@ -21,30 +27,6 @@ HWND ItemOf(const CWnd& dialog, int id) {
     return control ? control->GetSafeHwnd() : nullptr;
 }
 
-} // namespace
-
-bool Pump(HWND dialog, UINT until, WPARAM untilParam) {
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (until && msg.message == until && msg.wParam == untilParam)
-                return true;
-            if (dialog && ::IsDialogMessageW(dialog, &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        // A window the messages have closed takes no more of them.
-        if (!until || (dialog && !::IsWindowVisible(dialog)))
-            return true;
-        if (::GetTickCount() - start > 5000)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-}
-
-namespace {
 // The messages of a press and a release of `button`, and what the press holds down.
 struct ButtonMessages {
     UINT down, up;
@@ -190,4 +172,4 @@ bool ReleaseInList(const CWnd& dialog, int id, ListPlace at) {
     return true;
 }
 
-} // namespace yox::test
+} // namespace yox::drive

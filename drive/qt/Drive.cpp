@@ -1,8 +1,10 @@
-// The Qt half of the drive library: mouse clicks are the toolkit's mouse events, delivered as
-// it delivers a user's.
+// The Qt half of the drive library: the toolkit started offscreen, and mouse clicks as the
+// toolkit's mouse events, delivered as it delivers a user's.
 #include "Drive.h"
 
+#include "App.h"
 #include "BackendSupport.h"
+#include "Headless.h"
 #include "Wnd.h"
 
 #include <QApplication>
@@ -13,7 +15,15 @@
 
 #include <algorithm>
 
-namespace yox::test {
+namespace yox::drive {
+
+bool StartHeadless() {
+    yox::qt::PrepareHeadless();
+    if (AfxWinInit())
+        return true;
+    AfxWinTerm(); // a start that failed leaves no directory behind
+    return false;
+}
 
 namespace {
 QWidget* WidgetOf(const CWnd& dialog, int id) {
@@ -146,4 +156,4 @@ bool ReleaseInList(const CWnd& dialog, int id, ListPlace at) {
     return true;
 }
 
-} // namespace yox::test
+} // namespace yox::drive

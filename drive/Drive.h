@@ -10,10 +10,12 @@
 
 class CWnd;
 
-namespace yox::test {
+namespace yox::drive {
 
-// The toolkit's application for windows no user sees; false when there is none to be had.
-bool StartHeadlessApp();
+// Starts the toolkit for a program whose windows no user sees (the tool, the suites, the
+// benchmarks); on Linux offscreen unless a platform is named, with a private runtime directory
+// when the session has none. False when there is no toolkit to be had.
+bool StartHeadless();
 
 enum class Button { Left, Right, Middle };
 
@@ -47,4 +49,4 @@ std::string SelectedRow(const CWnd& dialog, int id);
 // The window text of control `id` (what a static shows, before its "&" prefixes resolve).
 std::string ControlText(const CWnd& dialog, int id);
 
-} // namespace yox::test
+} // namespace yox::drive

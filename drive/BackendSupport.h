@@ -6,7 +6,7 @@
 
 class CWnd;
 
-namespace yox::test {
+namespace yox::drive {
 // The identifier of the control of `dialog` whose window is `window`: 0 for the dialog's own
 // window, -1 for a window that is neither or none.
 int ControlOf(const CWnd& dialog, HWND window);
@@ -17,4 +17,4 @@ bool HeightOfPlace(ListPlace::Kind kind, int rowsEnd, int top, int bottom, int* 
 // Whether `dialog` is a dialog that has ended: its window is gone for the user, and a button
 // still held over it is released nowhere.
 bool HasEnded(const CWnd& dialog);
-} // namespace yox::test
+} // namespace yox::drive

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace yox::test {
+namespace yox::drive {
 
 // `path` is the working directory for the object's life; the one before comes back after.
 class InDirectory {
@@ -41,4 +41,4 @@ std::string ReadFile(const std::filesystem::path& path);
 // Replaces a file's bytes; false when they could not all be written.
 bool WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
-} // namespace yox::test
+} // namespace yox::drive

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace yox::test {
+namespace yox::drive {
 
 InDirectory::InDirectory(const std::filesystem::path& path)
     : m_previous(std::filesystem::current_path()) {
@@ -71,4 +71,4 @@ bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     return static_cast<bool>(out);
 }
 
-} // namespace yox::test
+} // namespace yox::drive
