@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <utility>
 
 namespace yox::qt {
@@ -26,6 +27,14 @@ QSize FrameRounding(QSize frame, const QScreen* screen) {
 }
 
 constexpr Qt::WindowStates kAway = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
+// Two rects of the toolkit's pixels, one rounded from the server's by the placement, the other by
+// the toolkit: the same within a pixel.
+bool Near(const QRect& a, const QRect& b) {
+    const auto near = [](int u, int v) { return std::abs(u - v) <= 1; };
+    return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) &&
+           near(a.height(), b.height());
+}
 
 bool OnWayland() {
     return QGuiApplication::platformName() == QLatin1String("wayland");
@@ -195,22 +204,17 @@ void WindowPlacement::KeepNormalSize() {
         x11::RequestSizeAgain(m_window);
 }
 
-void WindowPlacement::NoteAwaySize() {
-    if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        m_awayAt = x11::FrameOf(m_window).client;
-}
-
-// A fit owed since the work area changed is done once the window is back in its normal state
-// and geometry: a manager restoring a maximized window may say so before it gives the normal
-// geometry back, and a window fitted to the maximized one would stay so.
+// A fit owed since the work area changed is done once the window is back in its normal state,
+// as the toolkit and the X server both say, and the toolkit has heard where the server has it: a
+// manager restoring a maximized window may say so before it gives the normal geometry back, and
+// a resize asked at the maximized window's place would move the window there.
 void WindowPlacement::Settle() {
     if (!m_refit.Owed() || !m_window->isVisible())
         return;
     const bool normal = Normal();
-    const bool geometry =
-        normal && x11::FrameOf(m_window).client != m_awayAt && !x11::ManagerHasMaximized(m_window);
-    if (m_refit.Settled(normal, geometry)) {
-        m_awayAt = QRect();
+    const bool heard = normal && !x11::ManagerHasMaximized(m_window) &&
+                       Near(m_window->geometry(), x11::FrameOf(m_window).client);
+    if (m_refit.Settled(normal, heard)) {
         m_fitOwedToFrame = true;
         FitAndKeepInside();
     }
@@ -235,15 +239,15 @@ void WindowPlacement::Activated() {
 
 void WindowPlacement::Moved() {
     KeepCentred();
+    Settle();
 }
 
 // Elsewhere than on X the toolkit's own sizes are the window system's.
 void WindowPlacement::Resized() {
-    if (OnX())
-        return;
-    NoteAwaySize();
-    KeepNormalSize();
-    SizeArrived();
+    if (!OnX()) {
+        KeepNormalSize();
+        SizeArrived();
+    }
     Settle();
 }
 
@@ -259,7 +263,6 @@ void WindowPlacement::StateChanged() {
     // the manager's.
     m_afterSize = AfterSize::kNothing;
     m_fitOwedToFrame = false;
-    NoteAwaySize();
     Settle();
 }
 
@@ -276,10 +279,8 @@ void WindowPlacement::Heard(x11::ManagerEvent::Kind what) {
         KeepNormalSize();
         break;
     case x11::ManagerEvent::Kind::kState:
-        NoteAwaySize();
         break;
     case x11::ManagerEvent::Kind::kConfigure:
-        NoteAwaySize();
         KeepNormalSize();
         SizeArrived();
         break;

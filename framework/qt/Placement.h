@@ -13,7 +13,6 @@
 #include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -73,7 +72,6 @@ private:
     void CentreInFrame();
     void KeepCentred();
     void KeepNormalSize();
-    void NoteAwaySize();
     void Settle();
     void SizeArrived();
     void WatchScreen(QScreen* screen);
@@ -93,9 +91,6 @@ private:
     AfterSize m_afterSize = AfterSize::kNothing;
 
     WorkAreaRefit m_refit;
-    // Where the window was while maximized, its place too: a manager may not make a window
-    // smaller than its normal size.
-    QRect m_awayAt;
     bool m_fitOwedToFrame = false; // a frame that comes after the fit at a restore
 
     QMetaObject::Connection m_screenWatch[2];
