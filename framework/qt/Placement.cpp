@@ -215,7 +215,7 @@ void WindowPlacement::Settle() {
     const bool heard = normal && !x11::ManagerHasMaximized(m_window) &&
                        Near(m_window->geometry(), x11::FrameOf(m_window).client);
     if (m_refit.Settled(normal, heard)) {
-        m_fitOwedToFrame = true;
+        m_settling = true;
         FitAndKeepInside();
     }
 }
@@ -259,10 +259,12 @@ void WindowPlacement::StateChanged() {
         // would also move it to where the maximized window stood.
         m_window->setFixedSize(m_clientSize);
     }
-    // What waited for a layout's size is the normal state's: a size that comes in another is
-    // the manager's.
-    m_afterSize = AfterSize::kNothing;
-    m_fitOwedToFrame = false;
+    // What waited for a layout's size, or for the window to be still, is the normal state's: a
+    // size that comes in another is the manager's.
+    if (!Normal()) {
+        m_afterSize = AfterSize::kNothing;
+        m_settling = false;
+    }
     Settle();
 }
 
@@ -270,22 +272,31 @@ void WindowPlacement::Heard(x11::ManagerEvent::Kind what) {
     switch (what) {
     case x11::ManagerEvent::Kind::kFrame:
         KeepCentred();
-        // A manager restoring a window may give its frame back after its geometry: the fit
-        // done at the restore is done again with it.
-        if (m_fitOwedToFrame && Normal() && !x11::ManagerHasMaximized(m_window)) {
-            m_fitOwedToFrame = false;
-            FitAndKeepInside();
-        }
         KeepNormalSize();
+        KeepFitting();
         break;
     case x11::ManagerEvent::Kind::kState:
         break;
     case x11::ManagerEvent::Kind::kConfigure:
         KeepNormalSize();
         SizeArrived();
+        KeepFitting();
         break;
     }
     Settle();
+}
+
+// After the fit at a restore, until the window is still: a manager restoring a window gives its
+// state, frame and geometry back in steps, and a busy X server may answer in between, so that
+// the fit was done with some of them only and a request of it may have been answered at the
+// maximized window's place. Done again at each step, until one changes nothing, the window has
+// the size it was laid out at, and the toolkit has heard where the server has it.
+void WindowPlacement::KeepFitting() {
+    if (!m_settling || !Normal() || x11::ManagerHasMaximized(m_window))
+        return;
+    const QRect server = x11::FrameOf(m_window).client;
+    if (!FitAndKeepInside() && server.size() == m_clientSize && Near(m_window->geometry(), server))
+        m_settling = false;
 }
 
 void WindowPlacement::ScreenChanged(QScreen* screen) {

@@ -33,8 +33,8 @@ DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* scr
 // - a layout waiting for its size: once the window has been laid out in other units, what is
 //   left to do (keep it inside the work area, or centre it) is done when the new size arrives;
 // - a fit owed: the work area changed while the window was minimized or maximized, fitted once
-//   it is back in its normal state with its normal geometry (the core's WorkAreaRefit), and
-//   again if the frame changes next;
+//   it is back in its normal state (the core's WorkAreaRefit), and again at each step the
+//   manager takes until the window is still;
 // - the normal size kept: a window without a sizing border is given its normal size back when
 //   the window manager reports another and holds it neither maximized nor full screen.
 class WindowPlacement {
@@ -73,6 +73,7 @@ private:
     void KeepCentred();
     void KeepNormalSize();
     void Settle();
+    void KeepFitting();
     void SizeArrived();
     void WatchScreen(QScreen* screen);
 
@@ -91,7 +92,7 @@ private:
     AfterSize m_afterSize = AfterSize::kNothing;
 
     WorkAreaRefit m_refit;
-    bool m_fitOwedToFrame = false; // a frame that comes after the fit at a restore
+    bool m_settling = false; // from the fit at a restore until the window is still
 
     QMetaObject::Connection m_screenWatch[2];
     bool m_watchingWindow = false;
