@@ -286,17 +286,14 @@ void WindowPlacement::Heard(x11::ManagerEvent::Kind what) {
     Settle();
 }
 
-// After the fit at a restore, until the window is still: a manager restoring a window gives its
-// state, frame and geometry back in steps, and a busy X server may answer in between, so that
-// the fit was done with some of them only and a request of it may have been answered at the
-// maximized window's place. Done again at each step, until one changes nothing, the window has
-// the size it was laid out at, and the toolkit has heard where the server has it.
+// After the fit at a restore: a manager restoring a window gives its state, frame and geometry
+// back in steps, and a busy X server may answer between two of them, so that the fit was done
+// with some of them only and a request of it answered at the maximized window's place. Nothing
+// says that the last step has come: the window is fitted again at each, until it leaves its
+// normal state again.
 void WindowPlacement::KeepFitting() {
-    if (!m_settling || !Normal() || x11::ManagerHasMaximized(m_window))
-        return;
-    const QRect server = x11::FrameOf(m_window).client;
-    if (!FitAndKeepInside() && server.size() == m_clientSize && Near(m_window->geometry(), server))
-        m_settling = false;
+    if (m_settling && Normal() && !x11::ManagerHasMaximized(m_window))
+        FitAndKeepInside();
 }
 
 void WindowPlacement::ScreenChanged(QScreen* screen) {

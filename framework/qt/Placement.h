@@ -34,7 +34,7 @@ DialogUnits FitToScreen(const DialogTemplate& t, QSize frame, const QScreen* scr
 //   left to do (keep it inside the work area, or centre it) is done when the new size arrives;
 // - a fit owed: the work area changed while the window was minimized or maximized, fitted once
 //   it is back in its normal state (the core's WorkAreaRefit), and again at each step the
-//   manager takes until the window is still;
+//   manager takes after it, until the window is minimized or maximized again;
 // - the normal size kept: a window without a sizing border is given its normal size back when
 //   the window manager reports another and holds it neither maximized nor full screen.
 class WindowPlacement {
@@ -92,7 +92,7 @@ private:
     AfterSize m_afterSize = AfterSize::kNothing;
 
     WorkAreaRefit m_refit;
-    bool m_settling = false; // from the fit at a restore until the window is still
+    bool m_settling = false; // from the fit at a restore until the window is away again
 
     QMetaObject::Connection m_screenWatch[2];
     bool m_watchingWindow = false;

@@ -16,74 +16,57 @@
 namespace yox::qt::x11 {
 
 namespace {
-// What is kept of a window between the manager's changes: its root, which never changes, and the
-// extents (left, right, top, bottom) of the frame the manager set around it, read once at each
-// change rather than at each move.
-struct Record {
-    xcb_window_t root = XCB_WINDOW_NONE;
-    bool extentsKnown = false;
-    bool extentsSet = false;
-    std::uint32_t extents[4] = {};
-};
-
+// A window's root never changes: asked once, so that the rest is asked in one round trip.
 xcb_connection_t* recorded = nullptr;
-std::map<xcb_window_t, Record> records;
+std::map<xcb_window_t, xcb_window_t> roots;
 
-Record& RecordOf(xcb_connection_t* connection, xcb_window_t window) {
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
     if (connection != recorded) { // another application object: another connection
-        records.clear();
+        roots.clear();
         recorded = connection;
     }
-    return records[window];
-}
-
-void ReadExtents(xcb_connection_t* connection, xcb_window_t window, Record& record) {
-    xcb_get_property_reply_t* p = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, Atom(connection, "_NET_FRAME_EXTENTS"),
-                         XCB_ATOM_CARDINAL, 0, 4),
-        nullptr);
-    record.extentsKnown = true;
-    record.extentsSet = p && p->type == XCB_ATOM_CARDINAL && p->format == 32 &&
-                        xcb_get_property_value_length(p) == static_cast<int>(sizeof record.extents);
-    if (record.extentsSet) {
-        std::memcpy(record.extents, xcb_get_property_value(p), sizeof record.extents);
-        record.extentsSet = std::all_of(std::begin(record.extents), std::end(record.extents),
-                                        [](std::uint32_t v) { return v < 4096; });
-    }
-    std::free(p);
+    if (const auto known = roots.find(window); known != roots.end())
+        return known->second;
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    const xcb_window_t root = g ? g->root : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(g);
+    if (root != XCB_WINDOW_NONE)
+        roots.emplace(window, root);
+    return root;
 }
 
 // The client area where the X server has it, and the extents (left, top, right, bottom) that the
-// window manager has set around it, in the toolkit's pixels; false when it has set none.
+// window manager has set around it, in the toolkit's pixels; false when it has set none. All
+// three as the server has them at one moment: the placement reads the manager's state the same
+// way, and a frame heard at its own event could be older than the state it goes with.
 bool ServerFrame(const QWidget* window, QRect* client, QMargins* extents) {
     xcb_connection_t* connection = ConnectionOf(window);
     const QScreen* screen = window->screen();
     if (!connection || !screen || !window->isVisible())
         return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    Record& record = RecordOf(connection, id);
-    if (!record.extentsKnown)
-        ReadExtents(connection, id, record);
-    if (!record.extentsSet)
+    const xcb_window_t root = RootOf(connection, id);
+    if (root == XCB_WINDOW_NONE)
         return false;
-    if (record.root == XCB_WINDOW_NONE) {
-        xcb_get_geometry_reply_t* g =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-        record.root = g ? g->root : xcb_window_t{XCB_WINDOW_NONE};
-        std::free(g);
-        if (record.root == XCB_WINDOW_NONE)
-            return false;
-    }
-    // Both asked at once: one round trip.
+    // Asked at once: one round trip.
+    const xcb_get_property_cookie_t property = xcb_get_property(
+        connection, 0, id, Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4);
     const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(connection, id);
     const xcb_translate_coordinates_cookie_t corner =
-        xcb_translate_coordinates(connection, id, record.root, 0, 0);
+        xcb_translate_coordinates(connection, id, root, 0, 0);
+    xcb_get_property_reply_t* p = xcb_get_property_reply(connection, property, nullptr);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, geometry, nullptr);
     xcb_translate_coordinates_reply_t* t =
         xcb_translate_coordinates_reply(connection, corner, nullptr);
-    const bool known = g && t;
-    if (known) {
+    std::uint32_t e[4] = {}; // left, right, top, bottom
+    bool set = p && g && t && p->type == XCB_ATOM_CARDINAL && p->format == 32 &&
+               xcb_get_property_value_length(p) == static_cast<int>(sizeof e);
+    if (set) {
+        std::memcpy(e, xcb_get_property_value(p), sizeof e);
+        set = std::all_of(std::begin(e), std::end(e), [](std::uint32_t v) { return v < 4096; });
+    }
+    if (set) {
         // The toolkit's pixels are the server's divided by the ratio, from the screen's corner,
         // which both share; a part of a pixel of frame counts as a whole one.
         const qreal ratio = window->devicePixelRatioF() > 0 ? window->devicePixelRatioF() : 1.0;
@@ -92,25 +75,20 @@ bool ServerFrame(const QWidget* window, QRect* client, QMargins* extents) {
         const auto outer = [ratio](std::uint32_t v) {
             return static_cast<int>(std::ceil(v / ratio));
         };
-        const std::uint32_t* e = record.extents;
         *client =
             QRect(origin + QPoint(logical(t->dst_x - origin.x()), logical(t->dst_y - origin.y())),
                   QSize(logical(g->width), logical(g->height)));
         *extents = QMargins(outer(e[0]), outer(e[2]), outer(e[1]), outer(e[3]));
     }
+    std::free(p);
     std::free(g);
     std::free(t);
-    return known;
+    return set;
 }
 } // namespace
 
-void FrameExtentsChanged(xcb_connection_t* connection, xcb_window_t window) {
-    Record& record = RecordOf(connection, window);
-    ReadExtents(connection, window, record);
-}
-
 void WindowGone(xcb_window_t window) {
-    records.erase(window);
+    roots.erase(window);
 }
 
 WindowFrame FrameOf(const QWidget* window) {

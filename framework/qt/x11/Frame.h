@@ -25,8 +25,6 @@ void MoveFrameTo(QWidget* window, QPoint at);
 // change: the toolkit goes on holding the size it asked for, and would send nothing.
 void RequestSizeAgain(QWidget* window);
 
-// What the event filter tells the frame's record: the manager set or took away the extents of
-// `window`, or the window is gone.
-void FrameExtentsChanged(xcb_connection_t* connection, xcb_window_t window);
+// What the event filter tells the frame's record: the window is gone.
 void WindowGone(xcb_window_t window);
 } // namespace yox::qt::x11

@@ -21,7 +21,7 @@ void Post(xcb_window_t id, ManagerEvent::Kind kind) {
 class ManagerFilter final : public QAbstractNativeEventFilter {
 public:
     explicit ManagerFilter(xcb_connection_t* connection)
-        : m_connection(connection), m_extents(Atom(connection, "_NET_FRAME_EXTENTS")),
+        : m_extents(Atom(connection, "_NET_FRAME_EXTENTS")),
           m_state(Atom(connection, "_NET_WM_STATE")) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -31,12 +31,10 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-            if (notify->atom == m_extents && m_extents != XCB_ATOM_NONE) {
-                FrameExtentsChanged(m_connection, notify->window);
+            if (notify->atom == m_extents && m_extents != XCB_ATOM_NONE)
                 Post(notify->window, ManagerEvent::Kind::kFrame);
-            } else if (notify->atom == m_state && m_state != XCB_ATOM_NONE) {
+            else if (notify->atom == m_state && m_state != XCB_ATOM_NONE)
                 Post(notify->window, ManagerEvent::Kind::kState);
-            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -55,7 +53,6 @@ public:
     }
 
 private:
-    xcb_connection_t* m_connection;
     xcb_atom_t m_extents;
     xcb_atom_t m_state;
 };
