@@ -65,6 +65,23 @@ def keyboard_entered_since(mark):
                                              protocol()[mark:]) is not None
 
 
+def surface_of(title):
+    """The Wayland surface of the window last given that title."""
+    text = protocol()
+    made = re.findall(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)",
+                      text[:text.rfind('set_title("%s")' % title)])
+    return made[-1] if made else None
+
+
+KEYBOARD_ENTER = re.compile(r"wl_keyboard@\d+\.enter\(\d+, (wl_surface@\d+|nil),")
+
+
+def keyboard_entered_in(mark, *surfaces):
+    """Whether, since protocol()[:mark], the keyboard entered those surfaces in that order."""
+    entered = iter(KEYBOARD_ENTER.findall(protocol()[mark:]))
+    return all(surface in entered for surface in surfaces)
+
+
 def window_geometry():
     """The window's size, frame included where the toolkit draws it, as last told the compositor."""
     sizes = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())
@@ -354,6 +371,14 @@ if about is not None:
         seen = compositor.window("About YOX")
         check(seen is not None and seen["transient"] and seen["transientFor"] == "YOX",
               "KWin holds the About box for a dialog of the main window: %r" % (seen,))
+        # The owner activated while its box is open hands the activation on to the box: the
+        # keyboard goes to the main window, then back to the box.
+        main_surface, box_surface = surface_of("YOX"), surface_of("About YOX")
+        mark = len(protocol())
+        compositor.order("YOX", "workspace.activeClient = w;")
+        check(wait_for(lambda: keyboard_entered_in(mark, main_surface, box_surface)),
+              "the main window activated hands the keyboard to its box: %r" % (
+                  KEYBOARD_ENTER.findall(protocol()[mark:]),))
     press("Return")
     check(wait_for(lambda: about_box() is None),
           "Enter closes the About box")
