@@ -387,8 +387,10 @@ void StartKeyboardMove(QWidget* window) {
 }
 
 namespace {
-// Takes the window's next update request, which comes once the compositor has answered for its
-// last picture, and keeps it from painting another.
+// Takes the window's update requests, the first of which comes once the compositor has answered
+// for its last picture, and keeps the window from painting another. The toolkit's event thread
+// is still in its handler of that answer as the request comes, and a window deleted then is
+// freed under it: the wait ends a little later, once that thread has had the time to leave it.
 class FrameEnd : public QObject {
 public:
     explicit FrameEnd(QEventLoop* loop) : m_loop(loop) {}
@@ -397,12 +399,16 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::UpdateRequest)
             return false;
-        m_loop->quit();
+        if (!m_answered) {
+            m_answered = true;
+            QTimer::singleShot(10, m_loop, &QEventLoop::quit);
+        }
         return true;
     }
 
 private:
     QEventLoop* m_loop;
+    bool m_answered = false;
 };
 } // namespace
 
@@ -417,7 +423,7 @@ void LetLastFrameEnd(QWidget* widget) {
     const bool updates = widget->updatesEnabled();
     widget->setUpdatesEnabled(false);
     window->requestUpdate();
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    QTimer::singleShot(110, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     widget->setUpdatesEnabled(updates);
     window->removeEventFilter(&end);
