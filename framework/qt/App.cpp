@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstdlib>
@@ -44,6 +45,31 @@ void EndOnLostDisplay() {
         return;
     yox::Say("the connection to the display was lost");
     std::_Exit(1);
+}
+
+// Whether `window` is `box` or one of its own (its menu), which the box does not block.
+bool OfBox(const QWindow* window, const QWindow* box) {
+    for (; window; window = window->transientParent())
+        if (window == box)
+            return true;
+    return false;
+}
+
+// Under Wayland the toolkit asks the compositor to activate the focus window whenever the focus
+// moves, also a window that a modal box blocks: the owner, when a menu that opened the box hands
+// the keyboard back. The compositor may honour that after the box's own request and leave the
+// owner active with the box open. Connected after the toolkit's own handler, this asks for the
+// box after it, so the box's request is the last: the owner hands its activation to its box.
+void ActivateBoxOverOwner() {
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return;
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, [] {
+        QWindow* box = QGuiApplication::modalWindow();
+        const QWindow* focus = QGuiApplication::focusWindow();
+        // The request reads the focus window's native window: none while a closed menu is it.
+        if (box && box->isVisible() && focus && focus->handle() && !OfBox(focus, box))
+            box->requestActivate();
+    });
 }
 } // namespace
 
@@ -97,6 +123,7 @@ BOOL AfxWinInit() {
     if (!g_qtApp)
         return FALSE;
     g_toolkitHandler = qInstallMessageHandler(RunMessageHandler);
+    ActivateBoxOverOwner();
     QGuiApplication::setDesktopFileName(QStringLiteral(YOX_DESKTOP_FILE)); // the Wayland app id
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(EndOnLostDisplay); // runs before the exit handlers registered earlier

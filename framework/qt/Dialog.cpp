@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "DialogWidget.h"
+#include "SystemMenu.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -63,8 +64,10 @@ void CDialog::DestroyWindow() {
 void CDialog::EndDialog(int nResult) {
     m_result = nResult;
     m_ended = true;
-    if (m_hWnd)
+    if (m_hWnd) {
+        yox::qt::LetLastFrameEnd(m_hWnd);
         m_hWnd->hide();
+    }
     if (m_nativeDialog && m_nativeDialog->loop)
         m_nativeDialog->loop->quit();
 }

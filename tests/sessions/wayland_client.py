@@ -65,6 +65,23 @@ def keyboard_entered_since(mark):
                                              protocol()[mark:]) is not None
 
 
+def surface_of(title):
+    """The Wayland surface of the window last given that title."""
+    text = protocol()
+    made = re.findall(r"get_xdg_surface\(new id xdg_surface@\d+, (wl_surface@\d+)\)",
+                      text[:text.rfind('set_title("%s")' % title)])
+    return made[-1] if made else None
+
+
+KEYBOARD_ENTER = re.compile(r"wl_keyboard@\d+\.enter\(\d+, (wl_surface@\d+|nil),")
+
+
+def keyboard_entered_in(mark, *surfaces):
+    """Whether, since protocol()[:mark], the keyboard entered those surfaces in that order."""
+    entered = iter(KEYBOARD_ENTER.findall(protocol()[mark:]))
+    return all(surface in entered for surface in surfaces)
+
+
 def window_geometry():
     """The window's size, frame included where the toolkit draws it, as last told the compositor."""
     sizes = re.findall(r"set_window_geometry\(0, 0, (\d+), (\d+)\)", protocol())
@@ -199,8 +216,14 @@ if COMPOSITOR == "kwin":
     check(size(dialog) == normal, "shown again at its normal size: %r" % (size(dialog),))
 
 # Shift+F10 and the Menu key open the window's menu on its first item, greyed or not; Escape
-# closes it and the focus is where it was (Alt then leaves the menu mode that Escape left). It comes after KWin's minimize: once a menu had been
-# opened and closed by keys, the window went on saying it was active when KWin minimized it.
+# closes it and the focus is where it was. Escape leaves the window in menu mode, which takes
+# every key: Alt leaves it before the next key, and on the outputs that go on with the pointer
+# the right click below ends it. (With an AT-SPI client listening, the toolkit passes each key
+# through the accessibility registry and takes it when the answer comes, so a key sent before
+# a click can land after it, in the menu the click opened.) It comes after KWin's minimize: once
+# a menu had been opened and closed by keys, the window went on saying it was active when KWin
+# minimized it.
+TILED = OUTPUT[0] // 2 >= NORMAL[0] + 100
 for keys in (("Shift", "F10"), ("Menu",)):
     was = focused()
     events.clear()
@@ -219,14 +242,15 @@ for keys in (("Shift", "F10"), ("Menu",)):
           "Escape closes the window's menu opened by %s: %r" % (name, events))
     check(wait_for(lambda: focused() == was),
           "after %s and Escape the focus is back on %r, not %r" % (name, was, focused()))
-    press("Alt")
+    if keys == ("Shift", "F10") or TILED:
+        press("Alt")
 
 # Tiled to the left half of an output that holds the window twice side by side, the window is
 # the compositor's, as a maximized one is (the toolkit reports no tiled state): it keeps the
 # tile's size while the About box comes and goes by keys, and has its normal size again once
 # untiled. The rest, the pointer's part, is the other outputs'.
 GEOMETRY = re.compile(r"set_window_geometry\(0, 0, (\d+), (\d+)\)")
-if OUTPUT[0] // 2 >= NORMAL[0] + 100:
+if TILED:
     untiled = window_geometry()
     compositor.tile("YOX")
     check(wait_for(lambda: window_geometry()[1] > untiled[1]),
@@ -262,13 +286,13 @@ if OUTPUT[0] // 2 >= NORMAL[0] + 100:
     sys.exit(0)
 
 
-# The window menu, from a right click on the window's background (Alt+Space is the
-# compositor's own key there), and its About box. The pointer goes to the client area's point
-# (5, 5), on the background: KWin says where the window's surface is, and is told where to put
-# the pointer; mutter's pointer only moves by steps, and a Wayland client is not told where its
-# window is, so the toolkit's protocol log says it: where the pointer entered the window's
-# surface, and the window's geometry, which holds the frame around the dialog's client area where
-# the toolkit draws it (KWin draws its own).
+# The window menu, from a right click on the window's background (Alt+Space is the compositor's
+# own key there), which also ends the menu mode left above, and its About box. The pointer goes to
+# the client area's point (5, 5), on the background: KWin says where the window's surface is, and
+# is told where to put the pointer; mutter's pointer only moves by steps, and a Wayland client is
+# not told where its window is, so the toolkit's protocol log says it: where the pointer entered
+# the window's surface, and the window's geometry, which holds the frame around the dialog's
+# client area where the toolkit draws it (KWin draws its own).
 entered = re.compile(r"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) ([\d.]+), ([\d.]+)\)")
 
 
@@ -347,6 +371,14 @@ if about is not None:
         seen = compositor.window("About YOX")
         check(seen is not None and seen["transient"] and seen["transientFor"] == "YOX",
               "KWin holds the About box for a dialog of the main window: %r" % (seen,))
+        # The owner activated while its box is open hands the activation on to the box: the
+        # keyboard goes to the main window, then back to the box.
+        main_surface, box_surface = surface_of("YOX"), surface_of("About YOX")
+        mark = len(protocol())
+        compositor.order("YOX", "workspace.activeClient = w;")
+        check(wait_for(lambda: keyboard_entered_in(mark, main_surface, box_surface)),
+              "the main window activated hands the keyboard to its box: %r" % (
+                  KEYBOARD_ENTER.findall(protocol()[mark:]),))
     press("Return")
     check(wait_for(lambda: about_box() is None),
           "Enter closes the About box")

@@ -254,10 +254,17 @@ session_compositor() {
   unset DISPLAY
   # A display name of this session's own, in its own runtime directory.
   local socket=yox-wayland-$$
+  # No key repeat: a Wayland client repeats a key itself, by its own clock, until the release
+  # comes, and a loaded machine can hold back a tap's release past the repeat delay (one Tab
+  # sent, two taken). The settings are the session's own, in its configuration directory.
+  mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+  printf '[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n' \
+    >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+  printf '[Keyboard]\nKeyRepeat=nothing\n' >"$XDG_CONFIG_HOME/kcminputrc"
   case $compositor in
     mutter)
-      mutter --headless --wayland $x11 --virtual-monitor "$output" --wayland-display "$socket" \
-        >"$work/compositor.txt" 2>&1 &
+      GSETTINGS_BACKEND=keyfile mutter --headless --wayland $x11 --virtual-monitor "$output" \
+        --wayland-display "$socket" >"$work/compositor.txt" 2>&1 &
       ;;
     kwin)
       # Debian's kwin_wayland carries a file capability (to raise its own limits); where this
