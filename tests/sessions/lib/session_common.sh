@@ -199,6 +199,12 @@ session_start() {
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
 }
 
+icewm_taskbar_placed() {
+  local x y w h
+  wmctrl -m >/dev/null 2>&1 || return 1
+  read -r x y w h < <(work_area)
+  ((h < $(xwininfo -root | awk '/Height:/ {print $NF}')))
+}
 session_wm() {
   local -a start ready=(wmctrl -m)
   case $1 in
@@ -210,7 +216,12 @@ session_wm() {
       start=(openbox --sm-disable --startup "touch $work/wm-listens")
       ready=(test -e "$work/wm-listens")
       ;;
-    icewm) start=(icewm) ;;
+    # icewm names itself the manager before its taskbar has reserved its place: the work area
+    # that a window is centred on comes a moment later.
+    icewm)
+      start=(icewm)
+      ready=(icewm_taskbar_placed)
+      ;;
     mutter) start=(mutter --x11 --replace) ;;
     kwin) start=(kwin_x11 --replace) ;;
     *) echo "unknown window manager $1"; exit 2 ;;
