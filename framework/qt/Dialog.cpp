@@ -1,7 +1,7 @@
 #include "Dialog.h"
 
 #include "DialogWidget.h"
-#include "SystemMenu.h"
+#include "FrameEnd.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -141,7 +141,7 @@ void WindowPlacement::CentreInFrame() {
 // The window manager may frame the window only after its first activation, set the frame's
 // extents and its place in separate steps, or draw a sizing handle once the window asks for
 // resizing: a window of its normal size, still where it was centred, whose frame has come or
-// changed since is centred again with it. True when it was.
+// changed since is centred again with it.
 void WindowPlacement::KeepCentred() {
     if (!m_window->isVisible() || m_window->size() != m_clientSize || !Normal())
         return;
@@ -151,31 +151,26 @@ void WindowPlacement::KeepCentred() {
         CentreInFrame();
 }
 
-// The window fits the work area as it is now, and is kept inside it. True when that changed
-// its size or place.
-bool WindowPlacement::FitAndKeepInside() {
-    const bool laidOut = FitFrame();
-    if (laidOut && m_afterSize == AfterSize::kNothing)
+// The window fits the work area as it is now, and is kept inside it.
+void WindowPlacement::FitAndKeepInside() {
+    if (FitFrame() && m_afterSize == AfterSize::kNothing)
         m_afterSize = AfterSize::kKeepInside;
-    const bool moved = KeepInside();
+    KeepInside();
     SizeArrived();
-    return moved || laidOut;
 }
 
-bool WindowPlacement::KeepInside() {
+void WindowPlacement::KeepInside() {
     const QScreen* s = m_window->screen();
     if (!s)
-        return false;
+        return;
     const x11::WindowFrame now = x11::FrameOf(m_window);
     const QSize margins = QSize(0, 0).grownBy(now.margins);
     const QRect frame(now.Outer().topLeft(), m_window->size() + margins);
     const CPoint at =
         KeptInside(ToRect(QRect(frame.topLeft(), frame.size() + FrameRounding(margins, s))),
                    ToRect(s->availableGeometry()));
-    if (at.x == frame.x() && at.y == frame.y())
-        return false;
-    x11::MoveFrameTo(m_window, QPoint(at.x, at.y));
-    return true;
+    if (at.x != frame.x() || at.y != frame.y())
+        x11::MoveFrameTo(m_window, QPoint(at.x, at.y));
 }
 
 // A layout's new size has come from the window manager: what waited for it is done.

@@ -66,9 +66,9 @@ private:
     bool FixedSize() const { return !(m_template.style & WS_THICKFRAME); }
     void LayOut(const DialogUnits& du);
     bool FitFrame();
-    bool FitAndKeepInside();
+    void FitAndKeepInside();
     void Centre();
-    bool KeepInside();
+    void KeepInside();
     void CentreInFrame();
     void KeepCentred();
     void KeepNormalSize();
